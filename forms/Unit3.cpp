@@ -1,0 +1,59 @@
+#include "Unit3.h"
+
+#include "Unit1.h"
+
+using namespace vcl;
+
+TForm3* Form3;
+
+namespace {
+
+TLabel* NewLine(TForm* form, int left, const String& caption, TColor color)
+{
+    auto* label = new TLabel(form);
+    label->SetLeft(left);
+    label->SetTop(16);
+    label->Font().SetHeight(-24);
+    label->Font().SetColor(color);
+    label->SetCaption(caption);
+    label->Hide();
+    return label;
+}
+
+} // namespace
+
+TForm3::TForm3()
+{
+    SetCaption("Конец игры");
+    SetBounds(242, 33, 339, 300);
+    SetBorderIcons({});
+
+    // Each pair reads as one line of the cheat's: the left part first.
+    Label1 = NewLine(this, 152, "Вы победили!", clRed);
+    Label2 = NewLine(this, 16, "Я разорён. ", clBlue);
+    Image1 = new TImage(this);
+    Image1->SetBounds(96, 56, 150, 180);
+    Image1->Picture().LoadFromFile(":/pictures/winnings.bmp");
+    Image1->Hide();
+    Label3 = NewLine(this, 16, "Я выиграл!", clRed);
+    Label4 = NewLine(this, 144, "А Вы разорены.", clBlue);
+    Image2 = new TImage(this);
+    Image2->SetLeft(88);
+    Image2->SetTop(56);
+    Image2->SetAutoSize(true);
+    Image2->Picture().LoadFromFile(":/pictures/ruined.bmp");
+    Image2->Hide();
+    Button1 = new TButton(this);
+    Button1->SetBounds(136, 240, 73, 25);
+    Button1->SetCaption("ОК");
+    Button1->OnClick = [this] { Button1Click(); };
+
+    // There is no way back to the table: a window manager's close ends the game too.
+    OnCloseRequest = [this] { Button1Click(); };
+}
+
+void TForm3::Button1Click()
+{
+    Form1->Close();
+    Form3->Close();
+}

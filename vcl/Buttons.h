@@ -1,0 +1,36 @@
+#pragma once
+// Flat buttons painted by their form.
+
+#include "Controls.h"
+
+namespace vcl {
+
+// A flat speed button: at rest only its caption shows; under the pointer a
+// one-pixel raised frame; while pressed a sunken frame and the caption one
+// pixel right and down. A click counts when the button is released inside.
+class TSpeedButton : public TGraphicControl {
+public:
+    explicit TSpeedButton(TForm* owner);
+    String Caption() const { return m_caption; }
+    void SetCaption(const String& caption);
+    bool Flat() const { return m_flat; }
+    void SetFlat(bool flat);
+
+    void QtPaint(QPainter& painter) override;
+    void QtMouseDown(int x, int y) override;
+    void QtMouseMove(int x, int y) override;
+    void QtMouseUp(int x, int y) override;
+    void QtMouseEnter() override;
+    void QtMouseLeave() override;
+
+private:
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+    void SetState(bool hot, bool down);
+
+    String m_caption;
+    bool m_flat = false;
+    bool m_hot = false;
+    bool m_down = false;
+};
+
+} // namespace vcl

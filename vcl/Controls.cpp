@@ -1,0 +1,142 @@
+#include "Controls.h"
+
+#include "Forms.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace vcl {
+
+TControl::TControl(TForm* owner)
+    : m_owner(owner)
+    , m_font(owner->Font())
+{
+    m_font.OnChange = [this] { LookChanged(); };
+}
+
+TControl::~TControl() = default;
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    const QRect old = m_bounds;
+    const QRect now(left, top, width, height);
+    if (now == old)
+        return;
+    m_bounds = now;
+    BoundsChanged(old);
+}
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    VisibleChanged();
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    EnabledChanged();
+}
+
+void TControl::SetColor(TColor color)
+{
+    m_color = color;
+    LookChanged();
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick();
+}
+
+TGraphicControl::TGraphicControl(TForm* owner)
+    : TControl(owner)
+{
+    owner->QtAddGraphic(this);
+}
+
+void TGraphicControl::Invalidate()
+{
+    if (Visible())
+        Owner()->QtInvalidate(QtBounds());
+}
+
+void TGraphicControl::BoundsChanged(const QRect& old)
+{
+    Owner()->QtExtend(QtBounds());
+    if (!Visible())
+        return;
+    Owner()->QtInvalidate(old);
+    Owner()->QtInvalidate(QtBounds());
+}
+
+void TGraphicControl::VisibleChanged()
+{
+    Owner()->QtInvalidate(QtBounds());
+}
+
+TWinControl::TWinControl(TForm* owner, QWidget* widget)
+    : TControl(owner)
+    , m_qtWidget(widget)
+    , m_tabOrder(owner->QtAddWindowed(this))
+{
+    m_qtWidget->setParent(owner->QtSurface());
+    m_qtWidget->setFont(Font().QtFont());
+    m_qtWidget->show();
+    owner->QtUpdateTabOrder();
+}
+
+TWinControl::~TWinControl()
+{
+    delete m_qtWidget;
+}
+
+void TWinControl::SetTabOrder(int order)
+{
+    m_tabOrder = order;
+    Owner()->QtUpdateTabOrder();
+}
+
+void TWinControl::SetFocus()
+{
+    m_qtWidget->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const
+{
+    // The window's focus widget, whether or not the window is active right now.
+    const QWidget* focus = m_qtWidget->window()->focusWidget();
+    return focus && (focus == m_qtWidget || m_qtWidget->isAncestorOf(focus));
+}
+
+void TWinControl::BoundsChanged(const QRect&)
+{
+    m_qtWidget->setGeometry(QtBounds());
+    Owner()->QtExtend(QtBounds());
+}
+
+void TWinControl::VisibleChanged()
+{
+    m_qtWidget->setVisible(Visible());
+}
+
+void TWinControl::EnabledChanged()
+{
+    m_qtWidget->setEnabled(Enabled());
+}
+
+void TWinControl::LookChanged()
+{
+    m_qtWidget->setFont(Font().QtFont());
+    QPalette palette = m_qtWidget->palette();
+    palette.setColor(QPalette::Text, QtColor(Font().Color()));
+    palette.setColor(QPalette::ButtonText, QtColor(Font().Color()));
+    m_qtWidget->setPalette(palette);
+}
+
+} // namespace vcl

@@ -1,0 +1,119 @@
+#pragma once
+// The two kinds of control. Graphic controls have no window of their own: their
+// form paints them, in creation order, and hands them the mouse. Windowed
+// controls each own one Qt widget and always lie above every graphic control.
+
+#include "Graphics.h"
+
+#include <QRect>
+
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace vcl {
+
+class TForm;
+
+class TControl {
+public:
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+    virtual ~TControl();
+
+    TForm* Owner() const { return m_owner; }
+
+    int Left() const { return m_bounds.x(); }
+    int Top() const { return m_bounds.y(); }
+    int Width() const { return m_bounds.width(); }
+    int Height() const { return m_bounds.height(); }
+    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    void SetBounds(int left, int top, int width, int height);
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+
+    TFont& Font() { return m_font; }
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+
+    std::function<void()> OnClick;
+
+    // Qt-facing internals.
+    QRect QtBounds() const { return m_bounds; }
+
+protected:
+    explicit TControl(TForm* owner);
+
+    virtual void BoundsChanged(const QRect& old) = 0;
+    virtual void VisibleChanged() = 0;
+    virtual void EnabledChanged() = 0;
+    virtual void LookChanged() = 0; // font or colour
+    void Click();
+
+private:
+    TForm* m_owner;
+    QRect m_bounds;
+    bool m_visible = true;
+    bool m_enabled = true;
+    TFont m_font;
+    TColor m_color = clBtnFace;
+};
+
+class TGraphicControl : public TControl {
+public:
+    // Paints the control; the painter's origin is the control's top-left
+    // corner and it is clipped to the control's box.
+    virtual void QtPaint(QPainter& painter) = 0;
+    // Mouse input, in the control's own coordinates.
+    virtual void QtMouseDown(int, int) {}
+    virtual void QtMouseMove(int, int) {}
+    virtual void QtMouseUp(int, int) {}
+    virtual void QtMouseEnter() {}
+    virtual void QtMouseLeave() {}
+
+protected:
+    explicit TGraphicControl(TForm* owner);
+    // Marks the control's box to be painted at the next repaint.
+    void Invalidate();
+
+    void BoundsChanged(const QRect& old) override;
+    void VisibleChanged() override;
+    void EnabledChanged() override { Invalidate(); }
+    void LookChanged() override { Invalidate(); }
+};
+
+class TWinControl : public TControl {
+public:
+    int TabOrder() const { return m_tabOrder; }
+    void SetTabOrder(int order);
+    void SetFocus();
+    bool Focused() const;
+
+    QWidget* QtWidget() const { return m_qtWidget; }
+
+protected:
+    // Takes the widget; it becomes a child of the owner's surface.
+    TWinControl(TForm* owner, QWidget* widget);
+    ~TWinControl() override;
+
+    void BoundsChanged(const QRect& old) override;
+    void VisibleChanged() override;
+    void EnabledChanged() override;
+    void LookChanged() override;
+
+private:
+    QWidget* m_qtWidget;
+    int m_tabOrder;
+};
+
+} // namespace vcl

@@ -1,0 +1,389 @@
+#include "Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+namespace vcl {
+
+TApplication* Application = new TApplication;
+
+namespace {
+std::function<void(TForm*)> refreshHook;
+} // namespace
+
+// The surface the controls stand on: it paints the graphic controls and
+// hands them the mouse; the windowed controls are its child widgets.
+class QtFormSurface : public QWidget {
+public:
+    explicit QtFormSurface(TForm* form)
+        : m_form(form)
+    {
+        setMouseTracking(true); // for the flat buttons' frame under the pointer
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        m_form->QtPaint(painter, event->region());
+    }
+
+    // The receiving control is decided here, when the event is taken from the
+    // queue, so a click queued during a sequence lands on what stands there now.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        m_captured = m_form->QtControlAt(event->position().toPoint());
+        if (m_captured) {
+            const QPoint p = Local(m_captured, event);
+            m_captured->QtMouseDown(p.x(), p.y());
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        TGraphicControl* under = m_form->QtControlAt(event->position().toPoint());
+        if (under != m_hovered) {
+            if (m_hovered)
+                m_hovered->QtMouseLeave();
+            m_hovered = under;
+            if (m_hovered)
+                m_hovered->QtMouseEnter();
+        }
+        if (m_captured) {
+            const QPoint p = Local(m_captured, event);
+            m_captured->QtMouseMove(p.x(), p.y());
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton || !m_captured)
+            return;
+        TGraphicControl* control = m_captured;
+        m_captured = nullptr;
+        const QPoint p = Local(control, event);
+        control->QtMouseUp(p.x(), p.y());
+    }
+
+    void leaveEvent(QEvent*) override
+    {
+        if (m_hovered)
+            m_hovered->QtMouseLeave();
+        m_hovered = nullptr;
+    }
+
+private:
+    // The pointer in the control's own coordinates.
+    static QPoint Local(const TGraphicControl* control, const QMouseEvent* event)
+    {
+        return event->position().toPoint() - control->QtBounds().topLeft();
+    }
+
+    TForm* m_form;
+    TGraphicControl* m_captured = nullptr;
+    TGraphicControl* m_hovered = nullptr;
+};
+
+// The window: a scroll area, so that a window made smaller than its controls scrolls.
+class QtFormWindow : public QScrollArea {
+public:
+    explicit QtFormWindow(TForm* form)
+        : m_form(form)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QScrollArea::event(event);
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            m_form->QtFrameChanged();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The program decides what a close means; the window never just vanishes.
+        event->ignore();
+        m_form->QtCloseRequested();
+    }
+
+private:
+    TForm* m_form;
+};
+
+TForm::TForm()
+    : m_qtWindow(std::make_unique<QtFormWindow>(this))
+    , m_qtSurface(new QtFormSurface(this))
+{
+    m_qtWindow->setWidget(m_qtSurface);
+    m_font.OnChange = [this] { m_qtWindow->setFont(m_font.QtFont()); };
+    m_qtWindow->setFont(m_font.QtFont());
+    SetBorderIcons(m_borderIcons);
+    ApplyGeometry();
+}
+
+TForm::~TForm()
+{
+    // Controls first: the windowed ones delete their widgets, children of the surface.
+    m_graphic.clear();
+    m_windowed.clear();
+    m_components.clear();
+}
+
+String TForm::Caption() const { return m_qtWindow->windowTitle(); }
+void TForm::SetCaption(const String& caption) { m_qtWindow->setWindowTitle(caption); }
+
+int TForm::Left() const { return m_qtWindow->isVisible() ? m_qtWindow->frameGeometry().x() : m_bounds.x(); }
+int TForm::Top() const { return m_qtWindow->isVisible() ? m_qtWindow->frameGeometry().y() : m_bounds.y(); }
+int TForm::Width() const { return m_qtWindow->isVisible() ? m_qtWindow->frameGeometry().width() : m_bounds.width(); }
+int TForm::Height() const { return m_qtWindow->isVisible() ? m_qtWindow->frameGeometry().height() : m_bounds.height(); }
+int TForm::ClientWidth() const { return m_qtWindow->width(); }
+int TForm::ClientHeight() const { return m_qtWindow->height(); }
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    m_bounds = QRect(left, top, width, height);
+    ApplyGeometry();
+}
+
+void TForm::ApplyGeometry()
+{
+    // move() places the outer frame, resize() sets the inner size: the frame
+    // margins, known once the window manager has framed the window, make up the rest.
+    m_qtWindow->move(m_bounds.topLeft());
+    m_qtWindow->resize(std::max(1, m_bounds.width() - m_frame.left() - m_frame.right()),
+                       std::max(1, m_bounds.height() - m_frame.top() - m_frame.bottom()));
+}
+
+void TForm::QtFrameChanged()
+{
+    const QRect outer = m_qtWindow->frameGeometry();
+    const QRect inner = m_qtWindow->geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    ApplyGeometry();
+}
+
+void TForm::SetBorderIcons(const TBorderIcons& icons)
+{
+    m_borderIcons = icons;
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
+    if (icons.count(biSystemMenu)) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (icons.count(biMinimize))
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (icons.count(biMaximize))
+            flags |= Qt::WindowMaximizeButtonHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint; // a caption bar with no buttons at all
+    }
+    m_qtWindow->setWindowFlags(flags);
+}
+
+void TForm::SetColor(TColor color)
+{
+    m_color = color;
+    QtInvalidate(m_qtSurface->rect());
+}
+
+bool TForm::Visible() const { return m_qtWindow->isVisible(); }
+
+void TForm::Show()
+{
+    m_qtWindow->show();
+    m_qtWindow->raise();
+    m_qtWindow->activateWindow();
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    // The first time a window shows, the focus goes to its lowest tab order.
+    for (TWinControl* control : m_windowed) {
+        if (control->Visible() && control->Enabled()) {
+            control->SetFocus();
+            break;
+        }
+    }
+}
+
+void TForm::Hide() { m_qtWindow->hide(); }
+
+void TForm::Close()
+{
+    if (Application->MainForm() == this)
+        Application->Terminate();
+    else
+        Hide();
+}
+
+void TForm::Refresh()
+{
+    // The surface's changes were marked with update(); an update request sent
+    // now paints them all, windowed controls included, and flushes them to the screen.
+    if (m_qtWindow->isVisible()) {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(m_qtWindow.get(), &request);
+    }
+    if (refreshHook)
+        refreshHook(this);
+}
+
+void TForm::QtSetRefreshHook(std::function<void(TForm*)> hook) { refreshHook = std::move(hook); }
+
+QWidget* TForm::QtWindow() const { return m_qtWindow.get(); }
+QWidget* TForm::QtSurface() const { return m_qtSurface; }
+
+void TForm::QtAddGraphic(TGraphicControl* control)
+{
+    m_components.emplace_back(control);
+    m_graphic.push_back(control);
+}
+
+int TForm::QtAddWindowed(TWinControl* control)
+{
+    m_components.emplace_back(control);
+    m_windowed.push_back(control);
+    return static_cast<int>(m_windowed.size()) - 1;
+}
+
+void TForm::QtUpdateTabOrder()
+{
+    std::vector<TWinControl*> order = m_windowed;
+    std::stable_sort(order.begin(), order.end(),
+                     [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    m_windowed = order;
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->QtWidget(), order[i]->QtWidget());
+}
+
+void TForm::QtInvalidate(const QRect& rect)
+{
+    m_qtSurface->update(rect);
+}
+
+void TForm::QtExtend(const QRect& rect)
+{
+    const QRect extent = m_extent.united(QRect(QPoint(0, 0), rect.bottomRight()));
+    if (extent == m_extent)
+        return;
+    m_extent = extent;
+    m_qtSurface->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+}
+
+void TForm::QtPaint(QPainter& painter, const QRegion& region)
+{
+    const QColor background = QtColor(m_color);
+    for (const QRect& rect : region)
+        painter.fillRect(rect, background);
+    for (TGraphicControl* control : m_graphic) {
+        const QRect bounds = control->QtBounds();
+        if (!control->Visible() || !region.intersects(bounds))
+            continue;
+        painter.save();
+        painter.translate(bounds.topLeft());
+        painter.setClipRect(QRect(0, 0, bounds.width(), bounds.height()), Qt::IntersectClip);
+        control->QtPaint(painter);
+        painter.restore();
+    }
+}
+
+TGraphicControl* TForm::QtControlAt(const QPoint& point) const
+{
+    // The last-created visible, enabled control under the point: the one painted on top.
+    for (auto it = m_graphic.rbegin(); it != m_graphic.rend(); ++it) {
+        TGraphicControl* control = *it;
+        if (control->Visible() && control->Enabled() && control->QtBounds().contains(point))
+            return control;
+    }
+    return nullptr;
+}
+
+void TForm::QtCloseRequested()
+{
+    if (Application->MainForm() == this)
+        Close();
+    else if (OnCloseRequest)
+        OnCloseRequest();
+    else
+        Hide();
+}
+
+void TApplication::Initialize(int& argc, char** argv)
+{
+#ifdef __linux__
+    // Sleep overshoots by the timer slack (50 us by default) at every wait; the
+    // shuffle waits 80 times in a fraction of a second.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+    if (!QApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            std::fprintf(stderr, "tyubelki: no display to open the game's window on "
+                                 "(DISPLAY is not set); start it from a desktop session\n");
+            std::exit(1);
+        }
+        m_qtApplication = std::make_unique<QApplication>(argc, argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    QtLoadFonts();
+}
+
+void TApplication::SetIcon(const String& picture)
+{
+    QApplication::setWindowIcon(QIcon(picture));
+}
+
+int TApplication::Run()
+{
+    if (m_mainForm)
+        m_mainForm->Show();
+    const int status = m_terminated ? 0 : QApplication::exec();
+    QtDestroyForms();
+    return status;
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    QCoreApplication::exit(0);
+}
+
+void TApplication::QtDestroyForms()
+{
+    while (!m_forms.empty())
+        m_forms.pop_back();
+    m_mainForm = nullptr;
+    m_terminated = false;
+}
+
+} // namespace vcl

@@ -1,0 +1,138 @@
+#pragma once
+// Windows and the application that owns them.
+
+#include "Controls.h"
+
+#include <QMargins>
+#include <QRegion>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+class QApplication;
+class QWidget;
+
+namespace vcl {
+
+class QtFormWindow;
+class QtFormSurface;
+
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
+using TBorderIcons = std::set<TBorderIcon>;
+
+class TForm {
+public:
+    TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+    virtual ~TForm();
+
+    String Caption() const;
+    void SetCaption(const String& caption);
+
+    // The outer frame, in screen coordinates: caption bar and borders included.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetBounds(int left, int top, int width, int height);
+    // The inner area the controls stand on.
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    // Title-bar buttons. Set them before the window is first shown.
+    TBorderIcons BorderIcons() const { return m_borderIcons; }
+    void SetBorderIcons(const TBorderIcons& icons);
+
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    // The window font; controls created afterwards start from a copy of it.
+    TFont& Font() { return m_font; }
+
+    bool Visible() const;
+    // Makes the window visible and brings it to the front; does not wait.
+    void Show();
+    void Hide();
+    // On the application's main form: ends the program once the running
+    // handler returns. On any other form: hides it.
+    void Close();
+    // Paints everything that changed since the last paint before it returns.
+    void Refresh();
+
+    // Called when the window manager asks to close this window (not the main
+    // form, whose close always ends the program). Unset, the window hides.
+    std::function<void()> OnCloseRequest;
+
+    // Qt-facing internals, for the controls and for tests.
+    QWidget* QtWindow() const;
+    QWidget* QtSurface() const;
+    void QtAddGraphic(TGraphicControl* control);
+    int QtAddWindowed(TWinControl* control);
+    void QtUpdateTabOrder();
+    void QtInvalidate(const QRect& rect);
+    void QtExtend(const QRect& rect);
+    void QtPaint(QPainter& painter, const QRegion& region);
+    TGraphicControl* QtControlAt(const QPoint& point) const;
+    void QtFrameChanged();
+    void QtCloseRequested();
+    // Watches every Refresh of every form (tests record frames with it).
+    static void QtSetRefreshHook(std::function<void(TForm*)> hook);
+
+private:
+    void ApplyGeometry();
+
+    std::unique_ptr<QtFormWindow> m_qtWindow;
+    QtFormSurface* m_qtSurface;
+    std::vector<std::unique_ptr<TControl>> m_components;
+    std::vector<TGraphicControl*> m_graphic;
+    std::vector<TWinControl*> m_windowed;
+    QRect m_extent;
+    QRect m_bounds{0, 0, 320, 240};
+    QMargins m_frame;
+    TBorderIcons m_borderIcons{biSystemMenu, biMinimize, biMaximize};
+    TColor m_color = clBtnFace;
+    TFont m_font;
+    bool m_shownBefore = false;
+};
+
+class TApplication {
+public:
+    // Starts the toolkit: the desktop connection, the fonts, the timing.
+    // Ends the program with one line when there is no display.
+    void Initialize(int& argc, char** argv);
+
+    // The program's icon, for every window and the desktop's task list.
+    void SetIcon(const String& picture);
+
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        auto form = std::make_unique<T>();
+        reference = form.get();
+        if (!m_mainForm)
+            m_mainForm = reference;
+        m_forms.push_back(std::move(form));
+    }
+
+    TForm* MainForm() const { return m_mainForm; }
+    // Shows the main form and handles input until the program ends; returns the exit status.
+    int Run();
+    // Ends the program once the running handler returns.
+    void Terminate();
+    bool Terminated() const { return m_terminated; }
+
+    // Destroys every form, so that tests can start afresh.
+    void QtDestroyForms();
+
+private:
+    std::unique_ptr<QApplication> m_qtApplication;
+    std::vector<std::unique_ptr<TForm>> m_forms;
+    TForm* m_mainForm = nullptr;
+    bool m_terminated = false;
+};
+
+extern TApplication* Application;
+
+} // namespace vcl

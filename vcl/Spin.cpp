@@ -1,0 +1,123 @@
+#include "Spin.h"
+
+#include "SysUtils.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QSpinBox>
+
+namespace vcl {
+
+namespace {
+
+// Holding an arrow button down repeats after 400 ms, then every 100 ms.
+class QtSpinStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_SpinBox_ClickAutoRepeatThreshold)
+            return 400;
+        if (hint == SH_SpinBox_ClickAutoRepeatRate)
+            return 100;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+class QtSpinBox : public QSpinBox {
+public:
+    explicit QtSpinBox(const TSpinEdit* owner)
+        : m_owner(owner)
+    {
+        setContextMenuPolicy(Qt::NoContextMenu);
+        setKeyboardTracking(true);
+        setWrapping(false);
+    }
+
+    QLineEdit* Editor() const { return lineEdit(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!m_owner->EditorEnabled() && Refused(event)) {
+            Beep();
+            return;
+        }
+        QSpinBox::keyPressEvent(event);
+    }
+
+    // Any text the editor can be left with is taken, and read as the toolkit
+    // reads it, so that Delete may empty the box.
+    QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+    int valueFromText(const QString& text) const override
+    {
+        try {
+            return StrToInt(text);
+        } catch (const EConvertError&) {
+            return minimum();
+        }
+    }
+
+private:
+    static bool Refused(const QKeyEvent* event)
+    {
+        if (event->key() == Qt::Key_Backspace || event->matches(QKeySequence::Paste)
+            || event->matches(QKeySequence::Cut))
+            return true;
+        const QString text = event->text();
+        return !text.isEmpty() && text.at(0).isPrint();
+    }
+
+    const TSpinEdit* m_owner;
+};
+
+QtSpinBox* Box(QWidget* widget) { return static_cast<QtSpinBox*>(widget); }
+
+} // namespace
+
+TSpinEdit::TSpinEdit(TForm* owner)
+    : TWinControl(owner, new QtSpinBox(this))
+{
+    static QtSpinStyle* style = new QtSpinStyle;
+    QtWidget()->setStyle(style);
+    ApplyRange();
+}
+
+void TSpinEdit::ApplyRange()
+{
+    Box(QtWidget())->setRange(m_minValue, m_maxValue);
+}
+
+void TSpinEdit::SetMinValue(int value)
+{
+    m_minValue = value;
+    ApplyRange();
+}
+
+void TSpinEdit::SetMaxValue(int value)
+{
+    m_maxValue = value;
+    ApplyRange();
+}
+
+int TSpinEdit::Value() const
+{
+    try {
+        return StrToInt(Text());
+    } catch (const EConvertError&) {
+        return m_minValue;
+    }
+}
+
+void TSpinEdit::SetValue(int value)
+{
+    Box(QtWidget())->setValue(value);
+}
+
+String TSpinEdit::Text() const
+{
+    return Box(QtWidget())->Editor()->text();
+}
+
+} // namespace vcl

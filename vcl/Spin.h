@@ -1,0 +1,33 @@
+#pragma once
+// The stake selector: a number with up and down arrow buttons.
+
+#include "Controls.h"
+
+namespace vcl {
+
+// With EditorEnabled off, typed characters and Backspace are refused with a
+// beep while the arrows, the Up and Down keys and the Delete key still work.
+// A text that does not convert reads as MinValue; a value outside the range
+// is rewritten as the nearer bound when the focus leaves.
+class TSpinEdit : public TWinControl {
+public:
+    explicit TSpinEdit(TForm* owner);
+    int MinValue() const { return m_minValue; }
+    void SetMinValue(int value);
+    int MaxValue() const { return m_maxValue; }
+    void SetMaxValue(int value);
+    int Value() const;
+    void SetValue(int value);
+    bool EditorEnabled() const { return m_editorEnabled; }
+    void SetEditorEnabled(bool enabled) { m_editorEnabled = enabled; }
+    String Text() const;
+
+private:
+    void ApplyRange();
+
+    int m_minValue = 0;
+    int m_maxValue = 100;
+    bool m_editorEnabled = true;
+};
+
+} // namespace vcl

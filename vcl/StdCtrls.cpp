@@ -1,0 +1,185 @@
+#include "StdCtrls.h"
+
+#include "Forms.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <limits>
+
+namespace vcl {
+
+namespace {
+
+constexpr int kLabelTextFlags = Qt::TextSingleLine | Qt::TextShowMnemonic;
+
+// A push button that Enter presses as well as Space, as on the classic
+// desktop, without making it the window's default button.
+class QtButton : public QPushButton {
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TLabel::TLabel(TForm* owner)
+    : TGraphicControl(owner)
+{
+    AdjustSize();
+}
+
+void TLabel::SetCaption(const String& caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool autoSize)
+{
+    m_autoSize = autoSize;
+    AdjustSize();
+}
+
+void TLabel::SetAlignment(TAlignment alignment)
+{
+    m_alignment = alignment;
+    Invalidate();
+}
+
+void TLabel::LookChanged()
+{
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::AdjustSize()
+{
+    if (!m_autoSize)
+        return;
+    // An empty caption measures as one blank, so the box never vanishes.
+    const QFontMetrics metrics(Font().QtFont());
+    const QSize size = metrics.size(kLabelTextFlags, m_caption.isEmpty() ? QStringLiteral(" ") : m_caption);
+    SetBounds(Left(), Top(), size.width(), metrics.height());
+}
+
+void TLabel::QtPaint(QPainter& painter)
+{
+    const QRect box(0, 0, Width(), Height());
+    painter.fillRect(box, QtColor(Color()));
+    painter.setFont(Font().QtFont());
+    painter.setPen(QtColor(Font().Color()));
+    int align = Qt::AlignTop;
+    switch (m_alignment) {
+    case taLeftJustify: align |= Qt::AlignLeft; break;
+    case taRightJustify: align |= Qt::AlignRight; break;
+    case taCenter: align |= Qt::AlignHCenter; break;
+    }
+    // A fixed box cuts the caption at its edges instead of wrapping it.
+    painter.drawText(m_autoSize ? box : QRect(0, 0, 32767, Height()), kLabelTextFlags | align, m_caption);
+}
+
+TButton::TButton(TForm* owner)
+    : TWinControl(owner, new QtButton)
+{
+    auto* button = static_cast<QPushButton*>(QtWidget());
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, [this] { Click(); });
+}
+
+String TButton::Caption() const { return static_cast<QPushButton*>(QtWidget())->text(); }
+void TButton::SetCaption(const String& caption) { static_cast<QPushButton*>(QtWidget())->setText(caption); }
+
+void TButton::QtClick()
+{
+    if (Visible() && Enabled())
+        static_cast<QPushButton*>(QtWidget())->click();
+}
+
+TEdit::TEdit(TForm* owner)
+    : TWinControl(owner, new QLineEdit)
+{
+    // No length limit of its own: whatever is typed reaches the program whole.
+    static_cast<QLineEdit*>(QtWidget())->setMaxLength(std::numeric_limits<int>::max());
+}
+
+String TEdit::Text() const { return static_cast<QLineEdit*>(QtWidget())->text(); }
+void TEdit::SetText(const String& text) { static_cast<QLineEdit*>(QtWidget())->setText(text); }
+
+void TStrings::Add(const String& line)
+{
+    m_lines.push_back(line);
+    if (OnChange)
+        OnChange();
+}
+
+void TStrings::Clear()
+{
+    m_lines.clear();
+    if (OnChange)
+        OnChange();
+}
+
+TMemo::TMemo(TForm* owner)
+    : TWinControl(owner, new QPlainTextEdit)
+{
+    auto* edit = static_cast<QPlainTextEdit*>(QtWidget());
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->document()->setDocumentMargin(1);
+    SetColor(clWindow);
+    m_lines.OnChange = [this] { LinesChanged(); };
+}
+
+void TMemo::LinesChanged()
+{
+    QStringList lines;
+    for (int i = 0; i < m_lines.Count(); ++i)
+        lines << m_lines.Strings(i);
+    static_cast<QPlainTextEdit*>(QtWidget())->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TMemo::SetReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    static_cast<QPlainTextEdit*>(QtWidget())->setReadOnly(readOnly);
+}
+
+void TMemo::SetScrollBars(TScrollStyle scrollBars)
+{
+    m_scrollBars = scrollBars;
+    static_cast<QPlainTextEdit*>(QtWidget())->setVerticalScrollBarPolicy(
+        scrollBars == ssVertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TMemo::SetBorderStyle(TBorderStyle borderStyle)
+{
+    m_borderStyle = borderStyle;
+    static_cast<QPlainTextEdit*>(QtWidget())->setFrameStyle(
+        borderStyle == bsSingle ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
+}
+
+void TMemo::LookChanged()
+{
+    TWinControl::LookChanged();
+    QPalette palette = QtWidget()->palette();
+    palette.setColor(QPalette::Base, QtColor(Color()));
+    QtWidget()->setPalette(palette);
+}
+
+} // namespace vcl

@@ -1,0 +1,97 @@
+#pragma once
+// Labels, push buttons, entry boxes and memos.
+
+#include "Controls.h"
+
+#include <vector>
+
+namespace vcl {
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// A caption painted by its form. With AutoSize on (the default) the box takes
+// the caption's size, keeping its Left; an ampersand underlines the next
+// character and two of them show one.
+class TLabel : public TGraphicControl {
+public:
+    explicit TLabel(TForm* owner);
+
+    String Caption() const { return m_caption; }
+    void SetCaption(const String& caption);
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool autoSize);
+    TAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TAlignment alignment);
+
+    void QtPaint(QPainter& painter) override;
+
+protected:
+    void LookChanged() override;
+
+private:
+    void AdjustSize();
+
+    String m_caption;
+    bool m_autoSize = true;
+    TAlignment m_alignment = taLeftJustify;
+};
+
+// A push button. It acts on a click, or on Space or Enter while it has the
+// focus; no button is a window's default or cancel button.
+class TButton : public TWinControl {
+public:
+    explicit TButton(TForm* owner);
+    String Caption() const;
+    void SetCaption(const String& caption);
+    // Presses the button as a click would (only when it is enabled and visible).
+    void QtClick();
+};
+
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TForm* owner);
+    String Text() const;
+    void SetText(const String& text);
+};
+
+// The lines of a memo.
+class TStrings {
+public:
+    int Count() const { return static_cast<int>(m_lines.size()); }
+    String Strings(int index) const { return m_lines.at(static_cast<size_t>(index)); }
+    void Add(const String& line);
+    void Clear();
+    std::function<void()> OnChange;
+
+private:
+    std::vector<String> m_lines;
+};
+
+enum TScrollStyle { ssNone, ssVertical };
+enum TBorderStyle { bsNone, bsSingle };
+
+// Multi-line text that wraps at word boundaries.
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TForm* owner);
+    TStrings& Lines() { return m_lines; }
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly);
+    TScrollStyle ScrollBars() const { return m_scrollBars; }
+    void SetScrollBars(TScrollStyle scrollBars);
+    TBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TBorderStyle borderStyle);
+
+protected:
+    void LookChanged() override;
+
+private:
+    void LinesChanged();
+
+    TStrings m_lines;
+    bool m_readOnly = false;
+    TScrollStyle m_scrollBars = ssNone;
+    TBorderStyle m_borderStyle = bsSingle;
+};
+
+} // namespace vcl

@@ -1,0 +1,28 @@
+#pragma once
+// The run-time basics the game leans on: text, chance and waiting.
+// Every wait and every random draw of the game goes through here, so a test
+// can put the game on a virtual clock and pin the draws.
+
+#include <QString>
+#include <functional>
+
+namespace vcl {
+
+using String = QString;
+
+// Seeds the generator from the time of day. Called once, at start-up.
+void Randomize();
+// A whole number drawn uniformly from 0 .. n-1 (n > 0).
+int Random(int n);
+// Blocks the calling thread for ms milliseconds. Nothing is painted and no
+// input is handled meanwhile: input waits in the queue until the handler ends.
+void Sleep(int ms);
+// The desktop's warning sound, for refused keys.
+void Beep();
+
+// Seams for tests. An empty function restores the real behaviour.
+void SetSleepHook(std::function<void(int ms)> hook);
+void SetRandomHook(std::function<int(int n)> hook);
+void SetBeepHook(std::function<void()> hook);
+
+} // namespace vcl
