@@ -68,7 +68,7 @@ void TGraphicControl::Invalidate()
 
 void TGraphicControl::BoundsChanged(const QRect& old)
 {
-    Owner()->QtExtend(QtBounds());
+    Owner()->QtUpdateExtent();
     if (!Visible())
         return;
     Owner()->QtInvalidate(old);
@@ -117,7 +117,7 @@ bool TWinControl::Focused() const
 void TWinControl::BoundsChanged(const QRect&)
 {
     m_qtWidget->setGeometry(QtBounds());
-    Owner()->QtExtend(QtBounds());
+    Owner()->QtUpdateExtent();
 }
 
 void TWinControl::VisibleChanged()

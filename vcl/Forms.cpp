@@ -291,9 +291,12 @@ void TForm::QtInvalidate(const QRect& rect)
     m_qtSurface->update(rect);
 }
 
-void TForm::QtExtend(const QRect& rect)
+void TForm::QtUpdateExtent()
 {
-    const QRect extent = m_extent.united(QRect(QPoint(0, 0), rect.bottomRight()));
+    // The scroll range follows where the controls stand now.
+    QRect extent;
+    for (const auto& control : m_components)
+        extent = extent.united(QRect(QPoint(0, 0), control->QtBounds().bottomRight()));
     if (extent == m_extent)
         return;
     m_extent = extent;

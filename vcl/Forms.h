@@ -72,7 +72,7 @@ public:
     int QtAddWindowed(TWinControl* control);
     void QtUpdateTabOrder();
     void QtInvalidate(const QRect& rect);
-    void QtExtend(const QRect& rect);
+    void QtUpdateExtent();
     void QtPaint(QPainter& painter, const QRegion& region);
     TGraphicControl* QtControlAt(const QPoint& point) const;
     void QtFrameChanged();
