@@ -13,9 +13,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // What the player sees of the table at one moment.
@@ -36,6 +38,14 @@ struct TableFrame {
     vcl::String cheatPurse;
     vcl::String playerPurse;
     bool arrowsVisible = false;
+    // The sign-up dialogue: the player's name, the entry box and its two OK buttons.
+    vcl::String playerName;
+    vcl::String entryText;
+    bool entryEnabled = false;
+    bool entryVisible = false;
+    bool nameOkVisible = false;
+    bool amountOkVisible = false;
+    bool startEnabled = false; // "Начать игру"
 };
 
 class GameFixture {
@@ -49,6 +59,8 @@ public:
         vcl::SetSleepHook([this](int ms) {
             waits.push_back(ms);
             clock += ms;
+            if (onSleep)
+                onSleep(ms);
         });
         vcl::SetRandomHook([this](int n) {
             ++drawsTaken;
@@ -105,6 +117,13 @@ public:
         f.playerPurse = Form1->Label11->Caption();
         f.arrowsVisible = Form1->SpeedButton1->Visible() && Form1->SpeedButton2->Visible()
             && Form1->SpeedButton3->Visible();
+        f.playerName = Form1->Label4->Caption();
+        f.entryText = Form1->Edit1->Text();
+        f.entryEnabled = Form1->Edit1->Enabled();
+        f.entryVisible = Form1->Edit1->Visible();
+        f.nameOkVisible = Form1->Button3->Visible();
+        f.amountOkVisible = Form1->Button4->Visible();
+        f.startEnabled = Form1->Button1->Enabled();
         return f;
     }
 
@@ -135,10 +154,19 @@ public:
 
     // The main window as it is painted now.
     static QImage Grab() { return Form1->QtWindow()->grab().toImage(); }
+    // The main window as the screen holds it: only what a Refresh has painted,
+    // so a test can tell what the player sees during a pause.
+    static QImage GrabScreen()
+    {
+        const QWidget* window = Form1->QtWindow();
+        return window->screen()->grabWindow(window->winId()).toImage();
+    }
 
     long long clock = 0;
     std::vector<int> waits;
     std::vector<TableFrame> frames;
     std::deque<int> draws; // the scripted results of Random; 0 once they run out
+    // Called at every wait once it is recorded: a test looks at the table during a pause.
+    std::function<void(int ms)> onSleep;
     int drawsTaken = 0;
 };

@@ -372,6 +372,7 @@ int TApplication::Run()
         m_mainForm->Show();
     const int status = m_terminated ? 0 : QApplication::exec();
     QtDestroyForms();
+    m_qtApplication.reset();
     return status;
 }
 
