@@ -1,0 +1,336 @@
+// The game's pictures: each one is in the resources with its exact size and stored kind, the
+// cheat's hand is clean enough for white to be its transparent colour, and drawpictures still
+// draws the very bytes that are committed in pictures/.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+enum class Kind { Bmp24, Bmp8Grey, Bmp4, Jpeg, Png, Ico };
+
+struct Picture
+{
+    const char *file;
+    int width;
+    int height;
+    Kind kind;
+};
+
+const Picture pictures[] = {
+    {"emblem.bmp", 64, 64, Kind::Bmp24},
+    {"banknote_face.jpg", 100, 43, Kind::Jpeg},
+    {"banknote_back.jpg", 100, 42, Kind::Jpeg},
+    {"hand_down.bmp", 70, 75, Kind::Bmp24},
+    {"hand_up.bmp", 70, 75, Kind::Bmp24},
+    {"winnings.bmp", 150, 180, Kind::Bmp24},
+    {"ruined.bmp", 167, 180, Kind::Bmp24},
+    {"logo.bmp", 145, 97, Kind::Bmp4},
+    {"portrait.bmp", 146, 139, Kind::Bmp8Grey},
+    {"tyubelki.ico", 32, 32, Kind::Ico},
+    {"tyubelki-32.png", 32, 32, Kind::Png},
+    {"tyubelki-64.png", 64, 64, Kind::Png},
+    {"tyubelki-128.png", 128, 128, Kind::Png},
+    {"tyubelki-256.png", 256, 256, Kind::Png},
+};
+
+// The .ico is the program's icon for the system, it is not compiled into the resources.
+QString whereToRead(const Picture &picture)
+{
+    if (picture.kind == Kind::Ico)
+        return QStringLiteral(PICTURES_DIR "/") + QLatin1String(picture.file);
+    return QStringLiteral(":/pictures/") + QLatin1String(picture.file);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+quint32 le(const QByteArray &bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+const QRgb white = qRgb(255, 255, 255);
+const QRgb yellow = qRgb(255, 255, 128);
+const QRgb black = qRgb(0, 0, 0);
+
+} // namespace
+
+class PicturesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadsWithItsSize_data();
+    void loadsWithItsSize();
+    void storedKind_data();
+    void storedKind();
+    void everyFileInThePicturesFolderIsKnown();
+
+    void handUpIsHandDownTurnedOver();
+    void handHasOnlyWhiteYellowAndOutline();
+    void handEnclosesNoWhite();
+
+    void drawpicturesWritesExactlyTheCommittedFiles();
+    void drawpicturesRedrawsTheSameBytes_data();
+    void drawpicturesRedrawsTheSameBytes();
+
+private:
+    void addPictureRows();
+    const Picture &currentPicture();
+    QString redrawnFolder();
+
+    QTemporaryDir redrawn;
+    std::optional<bool> redrawOk;
+};
+
+void PicturesTest::addPictureRows()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(pictures)); ++i)
+        QTest::newRow(pictures[i].file) << i;
+}
+
+const Picture &PicturesTest::currentPicture()
+{
+    QFETCH(int, index);
+    return pictures[index];
+}
+
+void PicturesTest::loadsWithItsSize_data()
+{
+    addPictureRows();
+}
+
+void PicturesTest::loadsWithItsSize()
+{
+    const Picture &picture = currentPicture();
+    const QImage image(whereToRead(picture));
+    QVERIFY2(!image.isNull(), qPrintable(whereToRead(picture)));
+    QCOMPARE(image.size(), QSize(picture.width, picture.height));
+}
+
+void PicturesTest::storedKind_data()
+{
+    addPictureRows();
+}
+
+// The header bytes, not what QImage makes of them: a 24-bit picture saved as 32 bits, or a
+// 16-colour one saved as 256, loads just the same but is not what the game ships.
+void PicturesTest::storedKind()
+{
+    const Picture &picture = currentPicture();
+    const QByteArray bytes = readAll(whereToRead(picture));
+    QVERIFY2(bytes.size() > 64, "the file is missing or truncated");
+
+    switch (picture.kind) {
+    case Kind::Jpeg:
+        QVERIFY(bytes.startsWith("\xff\xd8\xff"));
+        QVERIFY(bytes.endsWith("\xff\xd9"));
+        return;
+    case Kind::Png:
+        QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+        return;
+    case Kind::Ico: {
+        QCOMPARE(le(bytes, 0, 2), 0u); // reserved
+        QCOMPARE(le(bytes, 2, 2), 1u); // an icon
+        QCOMPARE(le(bytes, 4, 2), 1u); // one image
+        QCOMPARE(quint8(bytes[6]), quint8(32));
+        QCOMPARE(quint8(bytes[7]), quint8(32));
+        QCOMPARE(quint8(bytes[8]), quint8(16)); // colours
+        QCOMPARE(le(bytes, 12, 2), 4u);         // bits per pixel in the entry
+        const int image = int(le(bytes, 18, 4));
+        QCOMPARE(le(bytes, 14, 4), quint32(bytes.size() - image));
+        QCOMPARE(le(bytes, image, 4), 40u);        // BITMAPINFOHEADER
+        QCOMPARE(le(bytes, image + 4, 4), 32u);    // width
+        QCOMPARE(le(bytes, image + 8, 4), 64u);    // colour and mask rows
+        QCOMPARE(le(bytes, image + 14, 2), 4u);    // 16 colours
+        const int mask = 32 * 4;                   // one bit a pixel, rows of 4 bytes
+        QCOMPARE(bytes.size(), image + 40 + 16 * 4 + 32 * 16 + mask);
+        return;
+    }
+    case Kind::Bmp24:
+    case Kind::Bmp8Grey:
+    case Kind::Bmp4:
+        break;
+    }
+
+    const int bits = picture.kind == Kind::Bmp24 ? 24 : picture.kind == Kind::Bmp8Grey ? 8 : 4;
+    const int colours = bits == 24 ? 0 : 1 << bits;
+    QVERIFY(bytes.startsWith("BM"));
+    QCOMPARE(le(bytes, 2, 4), quint32(bytes.size()));
+    QCOMPARE(le(bytes, 14, 4), 40u);
+    QCOMPARE(le(bytes, 18, 4), quint32(picture.width));
+    QCOMPARE(le(bytes, 22, 4), quint32(picture.height)); // positive: rows stored bottom-up
+    QCOMPARE(le(bytes, 28, 2), quint32(bits));
+    QCOMPARE(le(bytes, 30, 4), 0u); // uncompressed
+    const quint32 used = le(bytes, 46, 4);
+    QCOMPARE(used == 0 ? quint32(colours) : used, quint32(colours));
+    QCOMPARE(le(bytes, 10, 4), quint32(54 + colours * 4)); // pixels right after the palette
+    const int stride = ((picture.width * bits + 31) / 32) * 4;
+    QCOMPARE(bytes.size(), 54 + colours * 4 + stride * picture.height);
+
+    if (picture.kind == Kind::Bmp8Grey) {
+        for (int i = 0; i < 256; ++i) {
+            const int at = 54 + 4 * i;
+            QVERIFY2(quint8(bytes[at]) == i && quint8(bytes[at + 1]) == i
+                         && quint8(bytes[at + 2]) == i,
+                     qPrintable(QStringLiteral("palette entry %1 is not grey level %1").arg(i)));
+        }
+    }
+}
+
+// A picture added to the folder but forgotten in the table (or the .qrc) is caught here.
+void PicturesTest::everyFileInThePicturesFolderIsKnown()
+{
+    QSet<QString> known;
+    for (const Picture &picture : pictures)
+        known.insert(QLatin1String(picture.file));
+    const QStringList files =
+        QDir(QStringLiteral(PICTURES_DIR))
+            .entryList({"*.bmp", "*.jpg", "*.png", "*.ico"}, QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QString &file : files) {
+        QVERIFY2(known.contains(file), qPrintable(file + " is not checked by this test"));
+        if (!file.endsWith(QLatin1String(".ico")))
+            QVERIFY2(QFile::exists(":/pictures/" + file),
+                     qPrintable(file + " is not in pictures.qrc"));
+    }
+}
+
+void PicturesTest::handUpIsHandDownTurnedOver()
+{
+    const QImage down = QImage(QStringLiteral(":/pictures/hand_down.bmp"))
+                            .convertToFormat(QImage::Format_RGB32);
+    const QImage up =
+        QImage(QStringLiteral(":/pictures/hand_up.bmp")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!down.isNull() && !up.isNull());
+    QVERIFY2(up != down, "the two hands are the same picture, not one turned over");
+    QVERIFY(up == down.mirrored(false, true));
+}
+
+// White is the transparent colour of the hand: a pixel of any other light shade would show as
+// a fringe, and yellow touching white means a gap in the outline.
+void PicturesTest::handHasOnlyWhiteYellowAndOutline()
+{
+    const QImage hand = QImage(QStringLiteral(":/pictures/hand_down.bmp"))
+                            .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!hand.isNull());
+    QHash<QRgb, int> count;
+    for (int y = 0; y < hand.height(); ++y) {
+        for (int x = 0; x < hand.width(); ++x) {
+            const QRgb c = hand.pixel(x, y);
+            QVERIFY2(c == white || c == yellow || c == black,
+                     qPrintable(QStringLiteral("pixel (%1, %2) is #%3")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(c & 0xffffff, 6, 16, QLatin1Char('0'))));
+            ++count[c];
+            if (c != yellow)
+                continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    QVERIFY2(!hand.valid(x + dx, y + dy) || hand.pixel(x + dx, y + dy) != white,
+                             qPrintable(QStringLiteral("yellow (%1, %2) touches white")
+                                            .arg(x)
+                                            .arg(y)));
+        }
+    }
+    // A hand, not an empty or all-yellow square.
+    QVERIFY(count[yellow] > hand.width() * hand.height() / 5);
+    QVERIFY(count[white] > hand.width() * hand.height() / 5);
+    QVERIFY(count[black] > 100);
+}
+
+// Every white pixel must be reachable from the border through white: a pocket of white inside
+// the hand would let the table show through it.
+void PicturesTest::handEnclosesNoWhite()
+{
+    const QImage hand = QImage(QStringLiteral(":/pictures/hand_down.bmp"))
+                            .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!hand.isNull());
+    const int w = hand.width(), h = hand.height();
+    QList<bool> outside(w * h, false);
+    QList<QPoint> todo;
+    for (int x = 0; x < w; ++x)
+        todo << QPoint(x, 0) << QPoint(x, h - 1);
+    for (int y = 0; y < h; ++y)
+        todo << QPoint(0, y) << QPoint(w - 1, y);
+    while (!todo.isEmpty()) {
+        const QPoint p = todo.takeLast();
+        if (!hand.valid(p) || outside[p.y() * w + p.x()] || hand.pixel(p) != white)
+            continue;
+        outside[p.y() * w + p.x()] = true;
+        todo << p + QPoint(1, 0) << p - QPoint(1, 0) << p + QPoint(0, 1) << p - QPoint(0, 1);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            QVERIFY2(hand.pixel(x, y) != white || outside[y * w + x],
+                     qPrintable(QStringLiteral("white (%1, %2) is shut inside the hand")
+                                    .arg(x)
+                                    .arg(y)));
+}
+
+// Runs drawpictures once, into a folder of its own.
+QString PicturesTest::redrawnFolder()
+{
+    if (!redrawOk) {
+        QProcess tool;
+        tool.start(QStringLiteral(DRAWPICTURES), {redrawn.path()});
+        const bool finished = tool.waitForFinished(120000);
+        redrawOk = finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+        if (!*redrawOk)
+            qWarning("drawpictures failed: %s", tool.readAllStandardError().constData());
+    }
+    return *redrawOk ? redrawn.path() : QString();
+}
+
+void PicturesTest::drawpicturesWritesExactlyTheCommittedFiles()
+{
+    const QString folder = redrawnFolder();
+    QVERIFY2(!folder.isEmpty(), "drawpictures did not run");
+    const QStringList pictureKinds{"*.bmp", "*.jpg", "*.png", "*.ico"};
+    const QStringList drawn = QDir(folder).entryList(QDir::Files, QDir::Name);
+    const QStringList committed =
+        QDir(QStringLiteral(PICTURES_DIR)).entryList(pictureKinds, QDir::Files, QDir::Name);
+    QCOMPARE(drawn, committed);
+}
+
+void PicturesTest::drawpicturesRedrawsTheSameBytes_data()
+{
+    addPictureRows();
+}
+
+void PicturesTest::drawpicturesRedrawsTheSameBytes()
+{
+    const Picture &picture = currentPicture();
+    const QString folder = redrawnFolder();
+    QVERIFY2(!folder.isEmpty(), "drawpictures did not run");
+    const QByteArray fresh = readAll(folder + '/' + QLatin1String(picture.file));
+    const QByteArray committed =
+        readAll(QStringLiteral(PICTURES_DIR "/") + QLatin1String(picture.file));
+    QVERIFY(!committed.isEmpty());
+    QCOMPARE(fresh.size(), committed.size());
+    QVERIFY2(fresh == committed,
+             "the committed picture differs from what drawpictures draws now: rerun "
+             "drawpictures with the pictures folder as its argument");
+}
+
+QTEST_GUILESS_MAIN(PicturesTest)
+
+#include "pictures_test.moc"
