@@ -161,10 +161,12 @@ TForm::~TForm()
 String TForm::Caption() const { return m_qtWindow->windowTitle(); }
 void TForm::SetCaption(const String& caption) { m_qtWindow->setWindowTitle(caption); }
 
-int TForm::Left() const { return m_qtWindow->isVisible() ? m_qtWindow->frameGeometry().x() : m_bounds.x(); }
-int TForm::Top() const { return m_qtWindow->isVisible() ? m_qtWindow->frameGeometry().y() : m_bounds.y(); }
-int TForm::Width() const { return m_qtWindow->isVisible() ? m_qtWindow->frameGeometry().width() : m_bounds.width(); }
-int TForm::Height() const { return m_qtWindow->isVisible() ? m_qtWindow->frameGeometry().height() : m_bounds.height(); }
+// Once shown, the window's frame is the truth, hidden again or not: the player
+// may have moved it, and it comes back where the player left it.
+int TForm::Left() const { return m_shownBefore ? m_qtWindow->frameGeometry().x() : m_bounds.x(); }
+int TForm::Top() const { return m_shownBefore ? m_qtWindow->frameGeometry().y() : m_bounds.y(); }
+int TForm::Width() const { return m_shownBefore ? m_qtWindow->frameGeometry().width() : m_bounds.width(); }
+int TForm::Height() const { return m_shownBefore ? m_qtWindow->frameGeometry().height() : m_bounds.height(); }
 int TForm::ClientWidth() const { return m_qtWindow->width(); }
 int TForm::ClientHeight() const { return m_qtWindow->height(); }
 
@@ -178,9 +180,13 @@ void TForm::ApplyGeometry()
 {
     // move() places the outer frame, resize() sets the inner size: the frame
     // margins, known once the window manager has framed the window, make up the rest.
+    // A window manager's caption bar may be taller than the classic one the
+    // layouts were made for; the window then grows just enough to show its
+    // controls without scroll bars, which stay for a window the player shrinks.
     m_qtWindow->move(m_bounds.topLeft());
-    m_qtWindow->resize(std::max(1, m_bounds.width() - m_frame.left() - m_frame.right()),
-                       std::max(1, m_bounds.height() - m_frame.top() - m_frame.bottom()));
+    const QSize inner(m_bounds.width() - m_frame.left() - m_frame.right(),
+                      m_bounds.height() - m_frame.top() - m_frame.bottom());
+    m_qtWindow->resize(inner.expandedTo(m_qtSurface->minimumSize()).expandedTo(QSize(1, 1)));
 }
 
 void TForm::QtFrameChanged()
@@ -221,8 +227,17 @@ bool TForm::Visible() const { return m_qtWindow->isVisible(); }
 
 void TForm::Show()
 {
+    // A window being mapped comes up on top by itself; only one already on the
+    // screen, perhaps behind others, needs raising. Platforms that cannot stack
+    // windows (offscreen) print a warning at every raise.
+    const bool onScreen = m_qtWindow->isVisible();
+    // A window shown again comes back where it was hidden: a window manager
+    // would otherwise take the inner corner for the outer one.
+    if (!onScreen && m_shownBefore)
+        m_qtWindow->move(m_hiddenAt);
     m_qtWindow->show();
-    m_qtWindow->raise();
+    if (onScreen)
+        m_qtWindow->raise();
     m_qtWindow->activateWindow();
     if (m_shownBefore)
         return;
@@ -236,7 +251,12 @@ void TForm::Show()
     }
 }
 
-void TForm::Hide() { m_qtWindow->hide(); }
+void TForm::Hide()
+{
+    if (m_qtWindow->isVisible())
+        m_hiddenAt = m_qtWindow->frameGeometry().topLeft();
+    m_qtWindow->hide();
+}
 
 void TForm::Close()
 {
@@ -269,21 +289,31 @@ void TForm::QtAddGraphic(TGraphicControl* control)
     m_graphic.push_back(control);
 }
 
-int TForm::QtAddWindowed(TWinControl* control)
+void TForm::QtAddWindowed(TWinControl* control)
 {
     m_components.emplace_back(control);
     m_windowed.push_back(control);
-    return static_cast<int>(m_windowed.size()) - 1;
+}
+
+int TForm::QtTabOrder(const TWinControl* control) const
+{
+    return static_cast<int>(std::find(m_windowed.begin(), m_windowed.end(), control) - m_windowed.begin());
+}
+
+void TForm::QtSetTabOrder(TWinControl* control, int order)
+{
+    // The control takes the place asked for (or the last one) and the others
+    // close up behind it, so that no two controls ever share a place.
+    m_windowed.erase(std::find(m_windowed.begin(), m_windowed.end(), control));
+    const size_t place = std::min(static_cast<size_t>(std::max(order, 0)), m_windowed.size());
+    m_windowed.insert(m_windowed.begin() + static_cast<std::ptrdiff_t>(place), control);
+    QtUpdateTabOrder();
 }
 
 void TForm::QtUpdateTabOrder()
 {
-    std::vector<TWinControl*> order = m_windowed;
-    std::stable_sort(order.begin(), order.end(),
-                     [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
-    m_windowed = order;
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1]->QtWidget(), order[i]->QtWidget());
+    for (size_t i = 1; i < m_windowed.size(); ++i)
+        QWidget::setTabOrder(m_windowed[i - 1]->QtWidget(), m_windowed[i]->QtWidget());
 }
 
 void TForm::QtInvalidate(const QRect& rect)

@@ -69,7 +69,9 @@ public:
     QWidget* QtWindow() const;
     QWidget* QtSurface() const;
     void QtAddGraphic(TGraphicControl* control);
-    int QtAddWindowed(TWinControl* control);
+    void QtAddWindowed(TWinControl* control);
+    int QtTabOrder(const TWinControl* control) const;
+    void QtSetTabOrder(TWinControl* control, int order);
     void QtUpdateTabOrder();
     void QtInvalidate(const QRect& rect);
     void QtUpdateExtent();
@@ -87,7 +89,7 @@ private:
     QtFormSurface* m_qtSurface;
     std::vector<std::unique_ptr<TControl>> m_components;
     std::vector<TGraphicControl*> m_graphic;
-    std::vector<TWinControl*> m_windowed;
+    std::vector<TWinControl*> m_windowed; // in tab order
     QRect m_extent;
     QRect m_bounds{0, 0, 320, 240};
     QMargins m_frame;
@@ -95,6 +97,7 @@ private:
     TColor m_color = clBtnFace;
     TFont m_font;
     bool m_shownBefore = false;
+    QPoint m_hiddenAt; // the outer corner when last hidden
 };
 
 class TApplication {
