@@ -56,6 +56,16 @@ QFont OutlineFont(int pixels)
     return font;
 }
 
+// A bitmap strike is a fixed grid of device pixels. In a scaled window
+// (QT_SCALE_FACTOR, a high-density screen) Qt draws it at its own size while the
+// advances scale, so the letters shrink and drift apart; the outline fallback
+// scales with the rest of the window, and at the character height its widths
+// stay within a few pixels of the strike's.
+bool BitmapStrikesFit()
+{
+    return qGuiApp->devicePixelRatio() == 1.0;
+}
+
 } // namespace
 
 QColor QtColor(TColor color)
@@ -89,7 +99,7 @@ QFont TFont::QtFont() const
 {
     // Only character heights are used by the game; a cell height is taken as about 4/5 of it.
     const int pixels = m_height < 0 ? -m_height : (m_height * 4 + 2) / 5;
-    if (m_name == QLatin1String("MS Sans Serif") && Loaded().sansSerif) {
+    if (m_name == QLatin1String("MS Sans Serif") && Loaded().sansSerif && BitmapStrikesFit()) {
         if (const int strike = SansSerifStrike(pixels)) {
             QFont font(QStringLiteral("MS Sans Serif"));
             font.setPixelSize(strike);
@@ -97,7 +107,7 @@ QFont TFont::QtFont() const
             return font;
         }
     }
-    if (m_name == QLatin1String("Small Fonts") && Loaded().smallFonts && pixels == 9) {
+    if (m_name == QLatin1String("Small Fonts") && Loaded().smallFonts && pixels == 9 && BitmapStrikesFit()) {
         QFont font(QStringLiteral("Small Fonts"));
         font.setPixelSize(11);
         font.setStyleStrategy(QFont::PreferBitmap);
