@@ -71,8 +71,11 @@ public:
             return draw % n;
         });
         vcl::TForm::QtSetRefreshHook([this](vcl::TForm* form) {
-            if (form == Form1)
-                frames.push_back(Snapshot());
+            if (form != Form1)
+                return;
+            frames.push_back(Snapshot());
+            if (onFrame)
+                onFrame();
         });
         vcl::Application->CreateForm(Form1);
         vcl::Application->CreateForm(Form2);
@@ -168,5 +171,8 @@ public:
     std::deque<int> draws; // the scripted results of Random; 0 once they run out
     // Called at every wait once it is recorded: a test looks at the table during a pause.
     std::function<void(int ms)> onSleep;
+    // Called at every Refresh of the table once its frame is recorded: a test
+    // grabs the window at the moment something first shows.
+    std::function<void()> onFrame;
     int drawsTaken = 0;
 };

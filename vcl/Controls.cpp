@@ -83,8 +83,8 @@ void TGraphicControl::VisibleChanged()
 TWinControl::TWinControl(TForm* owner, QWidget* widget)
     : TControl(owner)
     , m_qtWidget(widget)
-    , m_tabOrder(owner->QtAddWindowed(this))
 {
+    owner->QtAddWindowed(this);
     m_qtWidget->setParent(owner->QtSurface());
     m_qtWidget->setFont(Font().QtFont());
     m_qtWidget->show();
@@ -96,10 +96,14 @@ TWinControl::~TWinControl()
     delete m_qtWidget;
 }
 
+int TWinControl::TabOrder() const
+{
+    return Owner()->QtTabOrder(this);
+}
+
 void TWinControl::SetTabOrder(int order)
 {
-    m_tabOrder = order;
-    Owner()->QtUpdateTabOrder();
+    Owner()->QtSetTabOrder(this, order);
 }
 
 void TWinControl::SetFocus()
@@ -133,9 +137,13 @@ void TWinControl::EnabledChanged()
 void TWinControl::LookChanged()
 {
     m_qtWidget->setFont(Font().QtFont());
+    // The font's colour is for a control that can be used; a disabled one keeps
+    // the desktop's grey, or the exit button would look pressable mid-round.
     QPalette palette = m_qtWidget->palette();
-    palette.setColor(QPalette::Text, QtColor(Font().Color()));
-    palette.setColor(QPalette::ButtonText, QtColor(Font().Color()));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Text, QtColor(Font().Color()));
+        palette.setColor(group, QPalette::ButtonText, QtColor(Font().Color()));
+    }
     m_qtWidget->setPalette(palette);
 }
 

@@ -94,7 +94,9 @@ protected:
 
 class TWinControl : public TControl {
 public:
-    int TabOrder() const { return m_tabOrder; }
+    // The place in the form's tab order, from 0. Setting it moves the control
+    // to that place and the others after it one place on.
+    int TabOrder() const;
     void SetTabOrder(int order);
     void SetFocus();
     bool Focused() const;
@@ -113,7 +115,6 @@ protected:
 
 private:
     QWidget* m_qtWidget;
-    int m_tabOrder;
 };
 
 } // namespace vcl

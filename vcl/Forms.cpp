@@ -173,6 +173,8 @@ int TForm::ClientHeight() const { return m_qtWindow->height(); }
 void TForm::SetBounds(int left, int top, int width, int height)
 {
     m_bounds = QRect(left, top, width, height);
+    // Placed while hidden, the window shows next where it was placed.
+    m_hiddenAt = m_bounds.topLeft();
     ApplyGeometry();
 }
 
@@ -385,6 +387,12 @@ void TApplication::Initialize(int& argc, char** argv)
                                  "(DISPLAY is not set); start it from a desktop session\n");
             std::exit(1);
         }
+        // The game places its windows itself, which X11 allows and Wayland does
+        // not; in a Wayland session it uses the session's X server as well. Qt
+        // would otherwise try its Wayland plugin first and print a warning where
+        // that plugin is not installed.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
         m_qtApplication = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);

@@ -97,7 +97,7 @@ private:
     TColor m_color = clBtnFace;
     TFont m_font;
     bool m_shownBefore = false;
-    QPoint m_hiddenAt; // the outer corner when last hidden
+    QPoint m_hiddenAt; // the outer corner when last hidden, or placed since
 };
 
 class TApplication {

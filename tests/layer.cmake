@@ -1,0 +1,18 @@
+# The toolkit layer's own tests. Most stand on small forms of their own and need
+# only the layer; the table's pixel truths use the real main window.
+
+function(tyubelki_layer_test name)
+  add_executable(${name}_test ${name}_test.cpp LayerProbe.h)
+  target_link_libraries(${name}_test PRIVATE vcl Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name}_test)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+tyubelki_layer_test(layer_system)
+tyubelki_layer_test(layer_window)
+tyubelki_layer_test(layer_paint)
+tyubelki_layer_test(layer_input)
+tyubelki_layer_test(layer_controls)
+
+# The main window as the fixture: the curtains, the hands, the cups, the title.
+tyubelki_gui_test(layer_table LayerProbe.h)

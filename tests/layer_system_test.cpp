@@ -1,0 +1,94 @@
+// The run-time seams: every wait, draw and beep of the game goes through the
+// hooks, and without them the real thing happens: draws cover 0 .. n-1 and
+// nothing else, and a wait handles no input.
+
+#include "System.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+#include <array>
+
+using namespace vcl;
+
+class LayerSystem : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        SetSleepHook({});
+        SetRandomHook({});
+        SetBeepHook({});
+    }
+
+    void hooksTakeEveryCall()
+    {
+        std::vector<int> waits;
+        std::vector<int> asked;
+        int beeps = 0;
+        SetSleepHook([&](int ms) { waits.push_back(ms); });
+        SetRandomHook([&](int n) {
+            asked.push_back(n);
+            return n - 1;
+        });
+        SetBeepHook([&] { ++beeps; });
+        Sleep(60000); // a real minute would stop the suite
+        Sleep(2);
+        QCOMPARE(Random(3), 2);
+        QCOMPARE(Random(100), 99);
+        Beep();
+        Beep();
+        QCOMPARE(waits, (std::vector<int>{60000, 2}));
+        QCOMPARE(asked, (std::vector<int>{3, 100}));
+        QCOMPARE(beeps, 2);
+    }
+
+    void emptyHookRestoresTheRealDraw()
+    {
+        SetRandomHook([](int) { return 7; });
+        QCOMPARE(Random(3), 7);
+        SetRandomHook({});
+        for (int i = 0; i < 50; ++i)
+            QVERIFY(Random(3) < 3);
+    }
+
+    // The cheat's choice of cup: each of the three occurs, nothing else does,
+    // and none is starved (each expected 2000 times; a fair draw stays far
+    // inside the bound).
+    void randomCoversEverySlotAndNothingElse_data()
+    {
+        QTest::addColumn<bool>("randomized");
+        QTest::newRow("fixed seed") << false;
+        QTest::newRow("seeded from the clock") << true;
+    }
+    void randomCoversEverySlotAndNothingElse()
+    {
+        QFETCH(bool, randomized);
+        if (randomized)
+            Randomize();
+        std::array<int, 3> seen{};
+        for (int i = 0; i < 6000; ++i) {
+            const int draw = Random(3);
+            QVERIFY2(draw >= 0 && draw < 3, qPrintable(QString::number(draw)));
+            ++seen[static_cast<size_t>(draw)];
+        }
+        for (int count : seen)
+            QVERIFY2(count > 1500 && count < 2500, qPrintable(QString::number(count)));
+        QCOMPARE(Random(1), 0);
+    }
+
+    // A click queued during a sequence's wait is not handled in the middle of it.
+    void realSleepHandlesNoEvents()
+    {
+        bool handled = false;
+        QTimer::singleShot(0, [&] { handled = true; });
+        Sleep(30);
+        QVERIFY(!handled);
+        QTRY_VERIFY(handled);
+    }
+};
+
+QTEST_MAIN(LayerSystem)
+#include "layer_system_test.moc"
