@@ -20,6 +20,11 @@ check: deps-check build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
 
+# `make bench` prints the benchmarks' figures beside their targets (bench/run_bench.py).
+.PHONY: bench
+bench: deps-check build
+	/usr/bin/python3 -B bench/run_bench.py $(BUILD)
+
 deps-play:
 	@./tools/install-deps.sh $(PLAY_PACKAGES)
 

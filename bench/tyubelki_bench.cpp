@@ -1,0 +1,297 @@
+// Benchmarks of the game's windows. Run them all, with the machine noted, by
+//
+//     make bench
+//
+// which builds this program and has bench/run_bench.py run it offscreen and in
+// an Xvfb of its own, and measure the real game there. This program runs the
+// real forms, started as app/main.cpp starts them, in one of three modes:
+//
+//   frames [rounds [pause-ms]]
+//                         the cost of one frame's Refresh, timed from the end of
+//                         the wait before it to the end of its paint: two cups
+//                         exchanging places, and the player's hand taking the pot;
+//                         each wait lasts pause-ms (0: frames back to back)
+//   sequences [runs]      the wall time of the shuffle at each stake and of the
+//                         hand's trip, with real waits, against the sum of the waits
+//   startup               prints the steady clock (CLOCK_MONOTONIC, in ms) as main
+//                         starts, once the toolkit is up, once the windows are built
+//                         and once the main window's first frame is painted, then
+//                         quits; the caller subtracts the moment it started the process
+//   startup-bare          the same for an empty Qt window, for comparison
+//
+// Figures are printed; nothing here passes or fails on a time.
+
+#include "Forms.h"
+#include "System.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+using namespace vcl;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(p * values.size()))];
+}
+
+// The windows, as app/main.cpp creates them.
+void CreateForms()
+{
+    Application->SetIcon(":/pictures/tyubelki-256.png");
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form2);
+    Application->CreateForm(Form3);
+    Application->CreateForm(Form4);
+    Application->CreateForm(Form5);
+}
+
+// Shows the table and lets the window system map and paint it.
+void ShowTable()
+{
+    Form1->Show();
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 500)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The cheat matches the largest amount, so that no round ends the game.
+void SignUp()
+{
+    SetSleepHook([](int) {});
+    Form1->Edit1->SetText("Вася");
+    Form1->Button3->QtClick();
+    Form1->Edit1->SetText(QString::number(MaxAmount));
+    Form1->Button4->QtClick();
+    SetSleepHook({});
+    QApplication::processEvents();
+}
+
+int BallSlot() { return (Form1->Shape4->Left() - BallLeft(1)) / 100 + 1; }
+
+// The player points at the cup over the ball: the hand comes up for the pot.
+void PickWinningCup()
+{
+    switch (BallSlot()) {
+    case 1: Form1->SpeedButton1Click(); break;
+    case 2: Form1->SpeedButton2Click(); break;
+    default: Form1->SpeedButton3Click(); break;
+    }
+}
+
+// Each frame: from the moment its wait ends to the moment its Refresh returns.
+// The wait itself lasts pause milliseconds: none gives frames back to back, with
+// caches warm; a few let the X server and the processor go idle, as the game's do.
+struct FrameTimer {
+    explicit FrameTimer(int pause)
+        : pauseMs(pause)
+    {
+    }
+
+    int pauseMs;
+    std::vector<double> frames;
+    Clock::time_point waitEnded;
+    bool timing = false;
+
+    void Install()
+    {
+        SetSleepHook([this](int) {
+            if (pauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            waitEnded = Clock::now();
+            timing = true;
+        });
+        TForm::QtSetRefreshHook([this](TForm* form) {
+            if (form != Form1 || !timing)
+                return;
+            frames.push_back(Ms(Clock::now() - waitEnded));
+            timing = false;
+        });
+    }
+};
+
+void PrintFrames(const char* what, int pause, const std::vector<double>& frames)
+{
+    std::printf("frame %s pause %d median %.4f ms  p90 %.4f ms  (%zu frames)\n", what, pause, Median(frames),
+                Percentile(frames, 0.9), frames.size());
+}
+
+int Frames(int rounds, int pause)
+{
+    ShowTable();
+    SignUp();
+    FrameTimer shuffle(pause);
+    FrameTimer hand(pause);
+    for (int round = 0; round < rounds; ++round) {
+        Form1->SpinEdit1->SetValue(50);
+        shuffle.Install();
+        Form1->Button1Click();
+        hand.Install();
+        PickWinningCup();
+    }
+    SetSleepHook({});
+    TForm::QtSetRefreshHook({});
+    PrintFrames("cups", pause, shuffle.frames);
+    PrintFrames("hand", pause, hand.frames);
+    return 0;
+}
+
+// The waits of the shuffle at each stake, in milliseconds, as the game plays it:
+// stake / 5 + 10 exchanges of four frames, the k-th waiting (250 - 10 k) / stake.
+struct Stake {
+    int stake;
+    int waits;
+};
+constexpr Stake kStakes[] = {{1, 7800}, {2, 3900}, {5, 1672}, {10, 888}, {25, 384}, {50, 200}};
+constexpr int kHandWaits = 8100; // 162 frames of 50 ms, up and down
+
+void PrintSequence(const char* what, int waits, const std::vector<double>& walls)
+{
+    const double wall = Median(walls);
+    std::printf("sequence %-10s waits %5d ms  wall %9.2f ms  ratio %.4f  (+%.2f%%, %zu runs)\n", what, waits,
+                wall, wall / waits, (wall / waits - 1) * 100, walls.size());
+}
+
+int Sequences(int runs)
+{
+    ShowTable();
+    SignUp();
+    // The shuffle runs from the frame that covers the ball to its last frame.
+    std::vector<Clock::time_point> refreshes;
+    TForm::QtSetRefreshHook([&](TForm* form) {
+        if (form == Form1)
+            refreshes.push_back(Clock::now());
+    });
+    std::vector<double> hand;
+    for (const Stake& s : kStakes) {
+        std::vector<double> walls;
+        for (int run = 0; run < runs; ++run) {
+            Form1->SpinEdit1->SetValue(s.stake);
+            refreshes.clear();
+            Form1->Button1Click();
+            walls.push_back(Ms(refreshes.back() - refreshes.at(1)));
+            const Clock::time_point picked = Clock::now();
+            PickWinningCup();
+            hand.push_back(Ms(Clock::now() - picked));
+        }
+        char what[16];
+        std::snprintf(what, sizeof what, "shuffle S=%d", s.stake);
+        PrintSequence(what, s.waits, walls);
+    }
+    TForm::QtSetRefreshHook({});
+    PrintSequence("hand", kHandWaits, hand);
+    return 0;
+}
+
+void Mark(const char* phase)
+{
+    const auto now = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch());
+    std::printf("%s %.3f\n", phase, now.count());
+}
+
+// Notes the first paint of a window and ends the program at the next turn of
+// the event loop, once that frame has been flushed to the screen.
+class FirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, [] {
+                Mark("first-frame-at");
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
+int Startup(int& argc, char** argv)
+{
+    Mark("main-at");
+    Application->Initialize(argc, argv);
+    Mark("initialized-at");
+    CreateForms();
+    Mark("forms-at");
+    FirstPaint watcher;
+    Form1->QtSurface()->installEventFilter(&watcher);
+    return Application->Run();
+}
+
+// The same steps for an empty Qt window of the table's size: what any Qt
+// program pays here before it shows anything.
+int BareStartup(int& argc, char** argv)
+{
+    Mark("main-at");
+    QApplication application(argc, argv);
+    Mark("initialized-at");
+    QWidget window;
+    window.setGeometry(65, 62, 529, 381);
+    FirstPaint watcher;
+    window.installEventFilter(&watcher);
+    Mark("forms-at");
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s frames [rounds [pause-ms]] | sequences [runs] | startup | startup-bare\n",
+                     argv[0]);
+        return 2;
+    }
+    const char* mode = argv[1];
+    const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 0;
+    if (std::strcmp(mode, "startup") == 0)
+        return Startup(argc, argv);
+    if (std::strcmp(mode, "startup-bare") == 0)
+        return BareStartup(argc, argv);
+    Application->Initialize(argc, argv);
+    CreateForms();
+    if (std::strcmp(mode, "frames") == 0)
+        return Frames(count ? count : 10, argc > 3 ? std::max(0, std::atoi(argv[3])) : 0);
+    if (std::strcmp(mode, "sequences") == 0)
+        return Sequences(count ? count : 3);
+    std::fprintf(stderr, "unknown mode %s\n", mode);
+    return 2;
+}

@@ -1,0 +1,191 @@
+"""Where things stand on the game's windows, and what their pixels say.
+
+Coordinates are inside a window's client area, as the forms lay them out.
+Colours are read at known places: a cup is pure red, the ball pure black, the
+final lines pure red and pure blue.
+"""
+
+import sys
+import time
+import unittest
+
+from xsession import XSession, wait_for
+
+# The main window's controls: left, top, width, height.
+EDIT = (312, 72, 137, 21)
+NAME_OK = (464, 72, 41, 25)
+AMOUNT_OK = (456, 72, 41, 25)
+START = (310, 304, 75, 25)
+EXIT = (416, 16, 75, 41)
+STAKE = (416, 232, 41, 22)
+ABOUT = (320, 8, 75, 25)
+HELP = (320, 40, 75, 25)
+MESSAGE = (0, 64, 300, 30)
+CHEAT_PURSE = (410, 144, 60, 16)
+PLAYER_PURSE = (408, 344, 60, 16)
+ROUND_NO = (312, 176, 38, 16)
+NAME = (312, 368, 200, 13)
+
+SLOTS = (1, 2, 3)
+
+
+def cup_left(slot):
+    return 10 + 100 * (slot - 1)
+
+
+def arrow_box(slot):
+    return (35 + 100 * (slot - 1), 280, 25, 25)
+
+
+def ball_centre(slot):
+    return (36 + 100 * (slot - 1) + 10, 260)
+
+
+def centre(box):
+    return (box[0] + box[2] // 2, box[1] + box[3] // 2)
+
+
+def is_red(r, g, b):
+    return r > 200 and g < 60 and b < 60
+
+
+def is_blue(r, g, b):
+    return b > 200 and r < 60 and g < 60
+
+
+def is_dark(r, g, b):
+    return max(r, g, b) < 90
+
+
+def cup_down(shot, slot):
+    """A cup stands in the slot: the middle of its circle is red."""
+    return is_red(*shot.pixel(cup_left(slot) + 37, 237))
+
+
+def cup_lifted(shot, slot):
+    """The cup of the slot is raised: red where only a lifted cup reaches."""
+    return is_red(*shot.pixel(cup_left(slot) + 37, 160))
+
+
+def cups_at_rest(shot):
+    """All three cups down in their slots and nothing red between them."""
+    return (all(cup_down(shot, s) for s in SLOTS)
+            and not any(is_red(*shot.pixel(x, 237)) for x in (97, 197)))
+
+
+def ball_in(shot, slot):
+    return is_dark(*shot.pixel(*ball_centre(slot)))
+
+
+def arrows_shown(shot):
+    """The three arrows under the slots: identical glyphs, dark on the table, no cup over them.
+    The edges are left out: the arrow under the pointer wears a raised frame."""
+    boxes = [shot.crop(x + 2, y + 2, w - 4, h - 4) for (x, y, w, h) in map(arrow_box, SLOTS)]
+    glyph = boxes[0]
+    return (all(b.rgb == glyph.rgb for b in boxes)
+            and glyph.count(0, 0, glyph.width, glyph.height, lambda r, g, b: max(r, g, b) < 180) >= 5
+            and glyph.count(0, 0, glyph.width, glyph.height, is_red) == 0)
+
+
+def enabled(shot, button):
+    """A push button's caption is black when it can be pressed, grey when not."""
+    return shot.count(*button, lambda r, g, b: max(r, g, b) < 60) > 20
+
+
+def ink_width(shot, box, background):
+    columns = shot.ink_columns(*box, background)
+    return columns[-1] - columns[0] + 1 if columns else 0
+
+
+class Table:
+    """The running game in its X session, with the player's moves on the main window."""
+
+    def __init__(self, session):
+        self.session = session
+        self.main = session.start_game()
+
+    def shot(self):
+        return self.main.grab()
+
+    def background(self):
+        # The bare table top, right of the cups, where nothing is ever drawn.
+        return self.shot().pixel(290, 110)
+
+    def click(self, box, window=None):
+        (window or self.main).click(*centre(box))
+
+    def give_name(self, name):
+        """Types the name and confirms it; returns once the table shows it."""
+        self._confirm_name(lambda: self.session.type(name))
+
+    def give_name_keys(self, *keysyms):
+        """The same, pressing the keys of the named keysyms one by one."""
+        self._confirm_name(lambda: self.session.key(*keysyms))
+
+    def _confirm_name(self, typing):
+        background = self.background()
+        self.click(EDIT)
+        typing()
+        self.click(NAME_OK)
+        wait_for("the name on the table", lambda: ink_width(self.shot(), NAME, background))
+
+    def sign_up(self, name, amount):
+        """Name, OK, amount, OK; returns once the cheat has matched the amount and "Начать игру" can be pressed."""
+        self.give_name(name)
+        self.click(EDIT)
+        self.session.type(amount)
+        self.click(AMOUNT_OK)
+        # The cheat pauses two seconds before the table is open for stakes.
+        wait_for("the table to open for stakes", lambda: enabled(self.shot(), START), timeout=10)
+
+    def wait_arrows(self, timeout=20):
+        """Waits out the ball's second and the shuffle; returns the table with the arrows up."""
+        return wait_for("the arrows after the shuffle",
+                        lambda: (lambda s: s if cups_at_rest(s) and arrows_shown(s) else None)(self.shot()),
+                        timeout, interval=0.1)
+
+    def wait_round_end(self, timeout=20):
+        wait_for("the round to end", lambda: enabled(self.shot(), START), timeout, interval=0.2)
+
+    def close_as_window_manager(self):
+        """Alt+F4 with the main window focused: metacity sends it WM_DELETE_WINDOW."""
+        wait_for("the main window to hold the focus",
+                 lambda: int(self.session.run("xdotool", "getwindowfocus") or 0) == self.main.wid)
+        self.session.key("alt+F4")
+
+
+def main():
+    """Runs the test module's cases against the game binary named on the command line."""
+    if len(sys.argv) != 2:
+        sys.exit("usage: %s PATH-TO-tyubelki" % sys.argv[0])
+    XSessionCase.program = sys.argv[1]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
+
+
+class XSessionCase(unittest.TestCase):
+    """Each case gets a fresh X server, window manager and game."""
+
+    program = None
+
+    def setUp(self):
+        self.session = XSession(self.program).__enter__()
+        self.addCleanup(self.session.close)
+        # A Russian group beside the US one, so that xdotool finds the Cyrillic letters
+        # in the keymap instead of remapping keys behind the game's back.
+        self.session.run("setxkbmap", "-layout", "us,ru")
+
+    def run(self, result=None):
+        result = result or self.defaultTestResult()
+        failed = len(result.failures) + len(result.errors)
+        started = time.monotonic()
+        super().run(result)
+        sys.stderr.write("(%s: %.1f s)\n" % (self._testMethodName, time.monotonic() - started))
+        if len(result.failures) + len(result.errors) > failed and hasattr(self, "session"):
+            sys.stderr.write(self.session.said)
+        return result
+
+    def start(self):
+        return Table(self.session)
+
+    def assertExitsCleanly(self):
+        self.assertEqual(self.session.exit_status(), 0)

@@ -1,0 +1,306 @@
+"""A private X server with a real window manager, for driving the real game.
+
+Each session starts its own Xvfb on a display nobody else uses (from :90 up), metacity on it
+(metacity honours the Motif hints the game sets on its windows), and the game;
+it stops exactly the processes it started, by their ids, however it ends.
+Input goes in through xdotool (XTEST: the same path a keyboard and mouse take),
+and the screen comes back through ImageMagick's import as a plain PPM, read here.
+"""
+
+import os
+import random
+import re
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SCREEN = (800, 600)
+
+
+def wait_for(what, condition, timeout=10.0, interval=0.05):
+    """Polls condition() until it returns something true; that is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out after %.1f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+class Image:
+    """A screenshot: 8-bit RGB pixels, row after row."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def crop(self, left, top, width, height):
+        rows = bytearray()
+        for y in range(top, top + height):
+            i = (y * self.width + left) * 3
+            rows += self.rgb[i:i + width * 3]
+        return Image(width, height, bytes(rows))
+
+    def count(self, left, top, width, height, matches):
+        """How many pixels of the box satisfy matches(r, g, b)."""
+        n = 0
+        for y in range(top, top + height):
+            for x in range(left, left + width):
+                if matches(*self.pixel(x, y)):
+                    n += 1
+        return n
+
+    def ink_columns(self, left, top, width, height, background):
+        """The columns of the box that hold any pixel unlike the background."""
+        return [x for x in range(left, left + width)
+                if any(self.pixel(x, y) != background for y in range(top, top + height))]
+
+    def differences(self, other, masks=()):
+        """Pixels that differ from another image of the same size, outside the masked boxes."""
+        assert (self.width, self.height) == (other.width, other.height)
+        found = []
+        for y in range(self.height):
+            row = y * self.width * 3
+            if self.rgb[row:row + self.width * 3] == other.rgb[row:row + self.width * 3]:
+                continue
+            for x in range(self.width):
+                if any(l <= x < l + w and t <= y < t + h for (l, t, w, h) in masks):
+                    continue
+                if self.pixel(x, y) != other.pixel(x, y):
+                    found.append((x, y))
+        return found
+
+    def save_png(self, path):
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        raw = bytearray()
+        for y in range(self.height):
+            raw.append(0)
+            raw += self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                      + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def parse_ppm(data):
+    """Decodes a binary PPM (P6, 8-bit channels), as ImageMagick writes it."""
+    fields = []
+    pos = 2
+    while len(fields) < 3:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(int(data[pos:end]))
+        pos = end
+    width, height, maxval = fields
+    if data[:2] != b"P6" or maxval != 255:
+        raise ValueError("expected an 8-bit binary PPM")
+    pos += 1
+    return Image(width, height, data[pos:pos + width * height * 3])
+
+
+class Window:
+    """A top-level window of the program, as the X server and the window manager see it."""
+
+    def __init__(self, session, wid):
+        self.session = session
+        self.wid = wid
+
+    def info(self):
+        return self.session.run("xwininfo", "-id", str(self.wid))
+
+    def client(self):
+        """The inner area in screen coordinates: left, top, width, height."""
+        text = self.info()
+        get = lambda label: int(re.search(label + r":\s+(-?\d+)", text).group(1))
+        return (get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height"))
+
+    def mapped(self):
+        return "IsViewable" in self.info()
+
+    def prop(self, name):
+        return self.session.run("xprop", "-id", str(self.wid), "-notype", name)
+
+    def frame_extents(self):
+        """left, right, top, bottom, as the window manager reports them."""
+        return tuple(int(n) for n in re.findall(r"\d+", self.prop("_NET_FRAME_EXTENTS").split("=", 1)[1]))
+
+    def outer(self):
+        """The outer frame, caption bar and borders included: left, top, width, height."""
+        x, y, w, h = self.client()
+        left, right, top, bottom = self.frame_extents()
+        return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def settled_outer(self, timeout=5.0):
+        """The outer frame once it has stopped changing: a window is mapped at its inner
+        size first and shrunk by the caption bar once the window manager has framed it."""
+        last = [None]
+
+        def steady():
+            now = self.outer()
+            same, last[0] = now == last[0], now
+            return now if same else None
+
+        return wait_for("window %d to settle" % self.wid, steady, timeout, interval=0.3)
+
+    def allowed_actions(self):
+        return set(re.findall(r"_NET_WM_ACTION_(\w+)", self.prop("_NET_WM_ALLOWED_ACTIONS")))
+
+    def click(self, x, y):
+        """A left click at client coordinates, made with the real pointer."""
+        self.session.xdotool("mousemove", "--window", str(self.wid), str(x), str(y), "click", "1")
+
+    def grab(self, shot=None):
+        """The inner area, cut from a screenshot of the whole screen."""
+        shot = shot or self.session.screenshot()
+        return shot.crop(*self.client())
+
+
+class XSession:
+    """Xvfb + metacity + the program, torn down by process id on exit."""
+
+    def __init__(self, program):
+        self.program = program
+        self.env = None
+        self.app = None
+        self._started = []
+        self._logs = []
+        self.said = ""  # what the programs printed, kept once the session is closed
+
+    def __enter__(self):
+        try:
+            self._start_server()
+            self._start_window_manager()
+        except BaseException:
+            self.close()
+            sys.stderr.write(self.said)
+            raise
+        return self
+
+    def __exit__(self, kind, *exc):
+        self.close()
+        if kind is not None:
+            sys.stderr.write(self.said)
+        return False
+
+    def _spawn(self, args, **kw):
+        log = tempfile.TemporaryFile()
+        self._logs.append((args[0], log))
+        process = subprocess.Popen(args, stdout=log, stderr=log, stdin=subprocess.DEVNULL, **kw)
+        self._started.append(process)
+        return process
+
+    def _start_server(self):
+        # Displays from 90 up, from a random start so that tests run side by side seldom
+        # meet; a display is ours once its lock file names our server.
+        number = 90 + random.randrange(400)
+        for _ in range(50):
+            number += 1
+            if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+                continue
+            # -noreset: the server would otherwise start afresh whenever its last client
+            # leaves, and refuse whoever connects meanwhile.
+            server = self._spawn(["Xvfb", ":%d" % number, "-noreset", "-nolisten", "tcp",
+                                  "-screen", "0", "%dx%dx24" % SCREEN])
+            display = ":%d" % number
+            probe = lambda: subprocess.run(["xprop", "-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                           capture_output=True, timeout=10).returncode == 0
+            wait_for("Xvfb to answer or give up", lambda: server.poll() is not None or probe())
+            if server.poll() is None and self._lock_holder(number) == server.pid:
+                self.env = dict(os.environ, DISPLAY=display)
+                for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"):
+                    self.env.pop(name, None)
+                return
+            self._stop(server)
+        raise RuntimeError("no free X display found from :90 on")
+
+    @staticmethod
+    def _lock_holder(number):
+        try:
+            with open("/tmp/.X%d-lock" % number) as lock:
+                return int(lock.read().strip() or 0)
+        except (OSError, ValueError):
+            return None
+
+    def _start_window_manager(self):
+        self._spawn(["metacity", "--replace", "--sm-disable"], env=self.env)
+        wait_for("metacity to manage the screen",
+                 lambda: "window id #" in self.run("xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"))
+
+    def start_game(self):
+        self.app = self._spawn([self.program], env=self.env)
+        return self.window("Тюбельки")
+
+    def run(self, *args, timeout=10):
+        result = subprocess.run(args, env=self.env, capture_output=True, timeout=timeout)
+        return result.stdout.decode("utf-8", "replace")
+
+    def xdotool(self, *args):
+        subprocess.run(("xdotool",) + args, env=self.env, check=True, capture_output=True, timeout=10)
+
+    def find(self, caption):
+        """The mapped window with this caption, or None."""
+        ids = self.run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % caption).split()
+        return Window(self, int(ids[0])) if ids else None
+
+    def window(self, caption, timeout=10.0):
+        return wait_for("window \"%s\" to be mapped" % caption, lambda: self.find(caption), timeout)
+
+    def wait_unmapped(self, window, timeout=10.0):
+        wait_for("window %d to be unmapped" % window.wid, lambda: not window.mapped(), timeout)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "40", text)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "40", *keys)
+
+    def screenshot(self):
+        data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                              capture_output=True, check=True, timeout=10).stdout
+        return parse_ppm(data)
+
+    def exit_status(self, timeout=10.0):
+        return self.app.wait(timeout=timeout)
+
+    @staticmethod
+    def _stop(process):
+        if process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    def close(self):
+        # Newest first: the game, then the window manager, then the server.
+        for process in reversed(self._started):
+            self._stop(process)
+        self._started.clear()
+        for name, log in self._logs:
+            log.seek(0)
+            text = log.read().decode("utf-8", "replace").strip()
+            if text:
+                self.said += "--- %s said:\n%s\n" % (name, text)
+            log.close()
+        self._logs.clear()
