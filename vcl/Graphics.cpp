@@ -115,8 +115,10 @@ QFont TFont::QtFont() const
     }
     if (m_name == QLatin1String("Wingdings")) {
         // The free Wingdings has few glyphs; its arrows are drawn from Unicode instead.
+        // A Wingdings arrow fills its whole cell, DejaVu's about two thirds of it:
+        // half as large again gives the arrow the size it has in the symbol font.
         QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(pixels);
+        font.setPixelSize(pixels * 3 / 2);
         return font;
     }
     return OutlineFont(pixels);
