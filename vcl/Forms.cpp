@@ -393,6 +393,11 @@ void TApplication::Initialize(int& argc, char** argv)
         // that plugin is not installed.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "xcb");
+        // Through shared memory, each frame that overlaps the last one waits for
+        // the X server to finish with it, a round trip of about 0.3 ms after a
+        // wait; a frame of the game is a few small rectangles, cheaper sent whole.
+        if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+            qputenv("QT_XCB_NO_MITSHM", "1");
         m_qtApplication = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
