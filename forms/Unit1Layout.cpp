@@ -2,6 +2,7 @@
 // they are painted. The pictures created before the curtains are hidden by them;
 // the labels created after stay visible on top.
 
+#include "Pictures.h"
 #include "Unit1.h"
 
 using namespace vcl;
@@ -38,16 +39,6 @@ TSpeedButton* NewArrow(TForm* form, int left)
     arrow->SetCaption(String(QChar(0xE9))); // an upward arrow in the symbol font
     arrow->Hide();
     return arrow;
-}
-
-TImage* NewPicture(TForm* form, int left, int top, const String& picture)
-{
-    auto* image = new TImage(form);
-    image->SetLeft(left);
-    image->SetTop(top);
-    image->SetAutoSize(true);
-    image->Picture().LoadFromFile(picture);
-    return image;
 }
 
 TShape* NewCurtain(TForm* form, int top, int height)

@@ -1,5 +1,6 @@
 #include "Unit3.h"
 
+#include "Pictures.h"
 #include "Unit1.h"
 
 using namespace vcl;
@@ -37,11 +38,7 @@ TForm3::TForm3()
     Image1->Hide();
     Label3 = NewLine(this, 16, "Я выиграл!", clRed);
     Label4 = NewLine(this, 144, "А Вы разорены.", clBlue);
-    Image2 = new TImage(this);
-    Image2->SetLeft(88);
-    Image2->SetTop(56);
-    Image2->SetAutoSize(true);
-    Image2->Picture().LoadFromFile(":/pictures/ruined.bmp");
+    Image2 = NewPicture(this, 88, 56, ":/pictures/ruined.bmp");
     Image2->Hide();
     Button1 = new TButton(this);
     Button1->SetBounds(136, 240, 73, 25);

@@ -1,5 +1,6 @@
 #include "Unit4.h"
 
+#include "Pictures.h"
 #include "Unit1.h"
 
 using namespace vcl;
@@ -17,16 +18,6 @@ TLabel* NewLabel(TForm* form, int left, int top, const String& caption, int font
     label->Font().SetColor(color);
     label->SetCaption(caption);
     return label;
-}
-
-TImage* NewPicture(TForm* form, int left, int top, const String& picture)
-{
-    auto* image = new TImage(form);
-    image->SetLeft(left);
-    image->SetTop(top);
-    image->SetAutoSize(true);
-    image->Picture().LoadFromFile(picture);
-    return image;
 }
 
 } // namespace
