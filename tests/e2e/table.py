@@ -63,8 +63,10 @@ def cup_down(shot, slot):
 
 
 def cup_lifted(shot, slot):
-    """The cup of the slot is raised: red where only a lifted cup reaches."""
-    return is_red(*shot.pixel(cup_left(slot) + 37, 160))
+    """The cup of the slot is raised: red at the top of its rectangle and in both
+    bottom corners, which no round cup passing by in the shuffle covers at once."""
+    left = cup_left(slot)
+    return all(is_red(*shot.pixel(x, y)) for x, y in ((left + 37, 155), (left + 3, 246), (left + 71, 246)))
 
 
 def cups_at_rest(shot):

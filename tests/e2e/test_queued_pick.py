@@ -12,6 +12,11 @@ class QueuedPick(XSessionCase):
         game = self.start()
         game.sign_up("Вася", "200")
         game.click(START)
+        # First the ball is shown under the lifted cups for a second; a shot taken
+        # while that frame is still reaching the screen could pass for a move.
+        wait_for("the ball to be shown",
+                 lambda: (lambda s: all(cup_lifted(s, slot) for slot in SLOTS))(game.shot()),
+                 interval=0.02)
         # Stake 1: nearly eight seconds of exchanges, time enough to see the cups on the move.
         wait_for("the cups to move",
                  lambda: (lambda s: not cups_at_rest(s) and not any(cup_lifted(s, slot) for slot in SLOTS))(game.shot()),
