@@ -2,6 +2,8 @@
 """A click made while the cups are still moving waits in the queue and lands on
 what stands under the pointer once the shuffle is over: the arrow of slot 2."""
 
+import time
+
 import table
 from table import SLOTS, START, XSessionCase, arrow_box, arrows_shown, centre, cup_lifted, cups_at_rest
 from xsession import wait_for
@@ -17,7 +19,9 @@ class QueuedPick(XSessionCase):
         wait_for("the ball to be shown",
                  lambda: (lambda s: all(cup_lifted(s, slot) for slot in SLOTS))(game.shot()),
                  interval=0.02)
-        # Stake 1: nearly eight seconds of exchanges, time enough to see the cups on the move.
+        # The ball shows for one second; the exchanges that follow take nearly
+        # eight at stake 1, so half a second after the ball has gone they are under way.
+        time.sleep(1.5)
         wait_for("the cups to move",
                  lambda: (lambda s: not cups_at_rest(s) and not any(cup_lifted(s, slot) for slot in SLOTS))(game.shot()),
                  interval=0.02)
