@@ -2,7 +2,7 @@
 // they are painted. The pictures created before the curtains are hidden by them;
 // the labels created after stay visible on top.
 
-#include "Pictures.h"
+#include "Place.h"
 #include "Unit1.h"
 
 using namespace vcl;
@@ -16,16 +16,6 @@ TShape* NewCup(TForm* form, int left)
     cup->SetShape(stCircle);
     cup->Brush().SetColor(clRed);
     return cup;
-}
-
-TLabel* NewLabel(TForm* form, int left, int top, const String& caption, int fontHeight = -11)
-{
-    auto* label = new TLabel(form);
-    label->SetLeft(left);
-    label->SetTop(top);
-    label->Font().SetHeight(fontHeight);
-    label->SetCaption(caption);
-    return label;
 }
 
 TSpeedButton* NewArrow(TForm* form, int left)

@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "Place.h"
 #include "Unit1.h"
 
 using namespace vcl;
@@ -12,11 +13,7 @@ TForm2::TForm2()
     SetBounds(149, 107, 435, 124);
     SetBorderIcons({});
 
-    Label1 = new TLabel(this);
-    Label1->SetLeft(32);
-    Label1->SetTop(16);
-    Label1->Font().SetHeight(-24);
-    Label1->SetCaption("Не доиграв уходят только трусы");
+    Label1 = NewLabel(this, 32, 16, "Не доиграв уходят только трусы", -24);
     Button1 = new TButton(this);
     Button1->SetBounds(104, 64, 75, 25);
     Button1->SetCaption("OK");

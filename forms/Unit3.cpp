@@ -1,6 +1,6 @@
 #include "Unit3.h"
 
-#include "Pictures.h"
+#include "Place.h"
 #include "Unit1.h"
 
 using namespace vcl;
@@ -9,14 +9,10 @@ TForm3* Form3;
 
 namespace {
 
+// A part of the cheat's last line: all of them stand on one row, hidden until the end.
 TLabel* NewLine(TForm* form, int left, const String& caption, TColor color)
 {
-    auto* label = new TLabel(form);
-    label->SetLeft(left);
-    label->SetTop(16);
-    label->Font().SetHeight(-24);
-    label->Font().SetColor(color);
-    label->SetCaption(caption);
+    TLabel* label = NewLabel(form, left, 16, caption, -24, color);
     label->Hide();
     return label;
 }

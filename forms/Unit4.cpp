@@ -1,26 +1,11 @@
 #include "Unit4.h"
 
-#include "Pictures.h"
+#include "Place.h"
 #include "Unit1.h"
 
 using namespace vcl;
 
 TForm4* Form4;
-
-namespace {
-
-TLabel* NewLabel(TForm* form, int left, int top, const String& caption, int fontHeight, TColor color)
-{
-    auto* label = new TLabel(form);
-    label->SetLeft(left);
-    label->SetTop(top);
-    label->Font().SetHeight(fontHeight);
-    label->Font().SetColor(color);
-    label->SetCaption(caption);
-    return label;
-}
-
-} // namespace
 
 TForm4::TForm4()
 {
