@@ -62,5 +62,8 @@ int main(int argc, char **argv)
     for (const int size : {32, 64, 128, 256})
         ok &= writeFile(folder, QStringLiteral("tyubelki-%1.png").arg(size),
                         encoded(emblem(size), "png"));
+    // Which Qt drew them: where the pictures test runs this tool on the same Qt it expects the
+    // very bytes again, on another only the same pixels up to another way of smoothing.
+    ok &= writeFile(folder, "made-with", QByteArray("Qt ") + qVersion() + '\n');
     return ok ? 0 : 1;
 }
