@@ -27,7 +27,8 @@ QString pixelDifference(const QImage &committed, const QImage &fresh)
     const int pixels = a.width() * a.height();
     const int allowed = std::max(1, pixels * strayPerMille / 1000);
     if (stray > allowed)
-        return QStringLiteral("%1 pixels differ by more than %2 levels (%3 may), the first at (%4, %5)")
+        return QStringLiteral("%1 pixels differ by more than %2 levels (%3 may), "
+                              "the first at (%4, %5)")
             .arg(stray)
             .arg(levelSlack)
             .arg(allowed)

@@ -85,7 +85,8 @@ QImage changed(const QImage &picture, const QString &change)
     const auto shade = [](int level, int by) { return std::clamp(level + by, 0, 255); };
     if (change == u"one pixel") {
         const QRgb c = image.pixel(w / 2, h / 2);
-        image.setPixel(w / 2, h / 2, qRgba(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c), qAlpha(c)));
+        image.setPixel(w / 2, h / 2,
+                       qRgba(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c), qAlpha(c)));
     } else if (change == u"smoothing") { // every fourth pixel a few levels off, either way
         for (int y = 0; y < h; ++y)
             for (int x = (y % 4); x < w; x += 4) {

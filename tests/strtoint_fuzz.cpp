@@ -38,11 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         actual = vcl::StrToInt(text);
     } catch (const vcl::EConvertError& e) {
-        const QString message = QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value");
+        const QString message =
+            QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value");
         if (e.Message() != message)
             mismatch(text, QStringLiteral("message \"%1\"").arg(e.Message()));
     }
     if (actual != expected)
-        mismatch(text, QStringLiteral("expected %1, got %2").arg(describe(expected), describe(actual)));
+        mismatch(text,
+                 QStringLiteral("expected %1, got %2").arg(describe(expected), describe(actual)));
     return 0;
 }
