@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PLAY_PACKAGES = cmake g++ make qt6-base-dev fonts-wine fonts-liberation fonts-dejavu-core
-CHECK_PACKAGES = $(PLAY_PACKAGES) xvfb xdotool x11-utils metacity imagemagick \
+CHECK_PACKAGES = $(PLAY_PACKAGES) clang libclang-rt-dev xvfb xdotool x11-utils metacity imagemagick \
                  desktop-file-utils appstream dpkg-dev file
 
 .PHONY: play check deps-play deps-check build build-asan clean
@@ -16,6 +16,8 @@ play: deps-play build
 	  echo "make play: no display (DISPLAY is not set): run it from a desktop session"; exit 1; fi
 	./$(BUILD)/app/tyubelki
 
+# Both of check's builds treat warnings as errors; `make play` leaves the setting as it is.
+check: WERROR = -DTYUBELKI_WERROR=ON
 check: deps-check build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
@@ -32,11 +34,17 @@ deps-check:
 	@./tools/install-deps.sh $(CHECK_PACKAGES)
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR)
 	cmake --build $(BUILD) -j$(JOBS)
 
+# The sanitizer build uses clang, so that every change meets a second compiler; clang also
+# builds the StrToInt fuzzer, which ctest runs there for 20 s. A folder configured for
+# another compiler is started afresh, since CMake keeps the compiler it first found.
 build-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTYUBELKI_SANITIZE=ON
+	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && \
+	  ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' $(ASAN_BUILD)/CMakeCache.txt; then \
+	  echo "$(ASAN_BUILD) was configured for another compiler: starting it afresh"; rm -rf $(ASAN_BUILD); fi
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTYUBELKI_SANITIZE=ON $(WERROR)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
 clean:

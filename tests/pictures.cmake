@@ -1,5 +1,5 @@
 # The pictures: sizes, stored kinds, the cheat's hand, and drawpictures redrawing the same bytes.
-add_executable(pictures_test pictures_test.cpp)
+add_executable(pictures_test pictures_test.cpp PictureComparison.cpp)
 target_link_libraries(pictures_test PRIVATE Qt6::Gui Qt6::Test pictures)
 target_compile_definitions(pictures_test PRIVATE
   DRAWPICTURES="$<TARGET_FILE:drawpictures>"

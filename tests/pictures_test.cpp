@@ -1,7 +1,12 @@
 // The game's pictures: each one is in the resources with its exact size and stored kind, the
 // cheat's hand is clean enough for white to be its transparent colour, and drawpictures still
-// draws the very bytes that are committed in pictures/.
+// draws what is committed in pictures/: the very bytes on the Qt they were made with (the tool
+// writes it into made-with beside them), the same pixels up to a little smoothing on another.
+// Kinds, sizes and the hand's colours are exact everywhere, in the committed and redrawn files.
 
+#include "PictureComparison.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -10,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -57,12 +63,65 @@ QByteArray readAll(const QString &path)
     return file.readAll();
 }
 
+// The Qt that drawpictures ran on when it drew the pictures in `folder`.
+QByteArray madeWith(const QString &folder)
+{
+    return readAll(folder + QStringLiteral("/made-with")).trimmed();
+}
+
 quint32 le(const QByteArray &bytes, int at, int size)
 {
     quint32 value = 0;
     for (int i = size - 1; i >= 0; --i)
         value = (value << 8) | quint8(bytes.at(at + i));
     return value;
+}
+
+// The changes a redrawn picture is put through to show where the comparison draws its line.
+QImage changed(const QImage &picture, const QString &change)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width(), h = image.height();
+    const auto shade = [](int level, int by) { return std::clamp(level + by, 0, 255); };
+    if (change == u"one pixel") {
+        const QRgb c = image.pixel(w / 2, h / 2);
+        image.setPixel(w / 2, h / 2,
+                       qRgba(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c), qAlpha(c)));
+    } else if (change == u"smoothing") { // every fourth pixel a few levels off, either way
+        for (int y = 0; y < h; ++y)
+            for (int x = (y % 4); x < w; x += 4) {
+                const QRgb c = image.pixel(x, y);
+                const int by = (x + y) % 8 ? 6 : -6;
+                image.setPixel(x, y, qRgba(shade(qRed(c), by), shade(qGreen(c), by),
+                                           shade(qBlue(c), by), qAlpha(c)));
+            }
+    } else if (change == u"a patch recoloured") {
+        for (int y = h / 4; y < h / 2; ++y)
+            for (int x = w / 4; x < w / 2; ++x)
+                image.setPixel(x, y, qRgb(255, 0, 255));
+    } else if (change == u"moved") { // two pixels to the right, the left edge repeated
+        const QImage before = image.copy();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, before.pixel(std::max(0, x - 2), y));
+    } else if (change == u"darkened") {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = image.pixel(x, y);
+                image.setPixel(x, y, qRgba(shade(qRed(c), -12), shade(qGreen(c), -12),
+                                           shade(qBlue(c), -12), qAlpha(c)));
+            }
+    }
+    return image;
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 const QRgb white = qRgb(255, 255, 255);
@@ -82,18 +141,27 @@ private slots:
     void storedKind();
     void everyFileInThePicturesFolderIsKnown();
 
+    void handUpIsHandDownTurnedOver_data();
     void handUpIsHandDownTurnedOver();
+    void handHasOnlyWhiteYellowAndOutline_data();
     void handHasOnlyWhiteYellowAndOutline();
+    void handEnclosesNoWhite_data();
     void handEnclosesNoWhite();
 
     void drawpicturesWritesExactlyTheCommittedFiles();
-    void drawpicturesRedrawsTheSameBytes_data();
-    void drawpicturesRedrawsTheSameBytes();
+    void drawpicturesNamesTheQtItRunsOn();
+    void drawpicturesRedrawsTheCommittedPictures_data();
+    void drawpicturesRedrawsTheCommittedPictures();
+    void comparisonForgivesSmoothingButNotChanges_data();
+    void comparisonForgivesSmoothingButNotChanges();
 
 private:
     void addPictureRows();
+    void addCommittedAndRedrawnRows();
     const Picture &currentPicture();
     QString redrawnFolder();
+    QString currentFolder();
+    QImage handPicture(const char *file);
 
     QTemporaryDir redrawn;
     std::optional<bool> redrawOk;
@@ -112,6 +180,30 @@ const Picture &PicturesTest::currentPicture()
     return pictures[index];
 }
 
+// The rules on kinds and on the hand hold for what is committed and for what the tool draws
+// now, whichever Qt it runs on.
+void PicturesTest::addCommittedAndRedrawnRows()
+{
+    QTest::addColumn<bool>("redrawnOnes");
+    QTest::newRow("committed") << false;
+    QTest::newRow("redrawn") << true;
+}
+
+// Where the current row's files are; empty if drawpictures failed.
+QString PicturesTest::currentFolder()
+{
+    QFETCH(bool, redrawnOnes);
+    return redrawnOnes ? redrawnFolder() : QStringLiteral(PICTURES_DIR);
+}
+
+QImage PicturesTest::handPicture(const char *file)
+{
+    const QString folder = currentFolder();
+    if (folder.isEmpty())
+        return {};
+    return QImage(folder + '/' + QLatin1String(file)).convertToFormat(QImage::Format_RGB32);
+}
+
 void PicturesTest::loadsWithItsSize_data()
 {
     addPictureRows();
@@ -127,7 +219,12 @@ void PicturesTest::loadsWithItsSize()
 
 void PicturesTest::storedKind_data()
 {
-    addPictureRows();
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("redrawnOnes");
+    for (int i = 0; i < int(std::size(pictures)); ++i) {
+        QTest::addRow("committed %s", pictures[i].file) << i << false;
+        QTest::addRow("redrawn %s", pictures[i].file) << i << true;
+    }
 }
 
 // The header bytes, not what QImage makes of them: a 24-bit picture saved as 32 bits, or a
@@ -135,7 +232,13 @@ void PicturesTest::storedKind_data()
 void PicturesTest::storedKind()
 {
     const Picture &picture = currentPicture();
-    const QByteArray bytes = readAll(whereToRead(picture));
+    QFETCH(bool, redrawnOnes);
+    QString path = whereToRead(picture);
+    if (redrawnOnes) {
+        QVERIFY2(!redrawnFolder().isEmpty(), "drawpictures did not run");
+        path = redrawnFolder() + '/' + QLatin1String(picture.file);
+    }
+    const QByteArray bytes = readAll(path);
     QVERIFY2(bytes.size() > 64, "the file is missing or truncated");
 
     switch (picture.kind) {
@@ -213,12 +316,15 @@ void PicturesTest::everyFileInThePicturesFolderIsKnown()
     }
 }
 
+void PicturesTest::handUpIsHandDownTurnedOver_data()
+{
+    addCommittedAndRedrawnRows();
+}
+
 void PicturesTest::handUpIsHandDownTurnedOver()
 {
-    const QImage down = QImage(QStringLiteral(":/pictures/hand_down.bmp"))
-                            .convertToFormat(QImage::Format_RGB32);
-    const QImage up =
-        QImage(QStringLiteral(":/pictures/hand_up.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QImage down = handPicture("hand_down.bmp");
+    const QImage up = handPicture("hand_up.bmp");
     QVERIFY(!down.isNull() && !up.isNull());
     QVERIFY2(up != down, "the two hands are the same picture, not one turned over");
     QVERIFY(up == down.mirrored(false, true));
@@ -226,10 +332,14 @@ void PicturesTest::handUpIsHandDownTurnedOver()
 
 // White is the transparent colour of the hand: a pixel of any other light shade would show as
 // a fringe, and yellow touching white means a gap in the outline.
+void PicturesTest::handHasOnlyWhiteYellowAndOutline_data()
+{
+    addCommittedAndRedrawnRows();
+}
+
 void PicturesTest::handHasOnlyWhiteYellowAndOutline()
 {
-    const QImage hand = QImage(QStringLiteral(":/pictures/hand_down.bmp"))
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage hand = handPicture("hand_down.bmp");
     QVERIFY(!hand.isNull());
     QHash<QRgb, int> count;
     for (int y = 0; y < hand.height(); ++y) {
@@ -259,10 +369,14 @@ void PicturesTest::handHasOnlyWhiteYellowAndOutline()
 
 // Every white pixel must be reachable from the border through white: a pocket of white inside
 // the hand would let the table show through it.
+void PicturesTest::handEnclosesNoWhite_data()
+{
+    addCommittedAndRedrawnRows();
+}
+
 void PicturesTest::handEnclosesNoWhite()
 {
-    const QImage hand = QImage(QStringLiteral(":/pictures/hand_down.bmp"))
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage hand = handPicture("hand_down.bmp");
     QVERIFY(!hand.isNull());
     const int w = hand.width(), h = hand.height();
     QList<bool> outside(w * h, false);
@@ -304,19 +418,30 @@ void PicturesTest::drawpicturesWritesExactlyTheCommittedFiles()
 {
     const QString folder = redrawnFolder();
     QVERIFY2(!folder.isEmpty(), "drawpictures did not run");
-    const QStringList pictureKinds{"*.bmp", "*.jpg", "*.png", "*.ico"};
+    const QStringList pictureKinds{"*.bmp", "*.jpg", "*.png", "*.ico", "made-with"};
     const QStringList drawn = QDir(folder).entryList(QDir::Files, QDir::Name);
     const QStringList committed =
         QDir(QStringLiteral(PICTURES_DIR)).entryList(pictureKinds, QDir::Files, QDir::Name);
     QCOMPARE(drawn, committed);
 }
 
-void PicturesTest::drawpicturesRedrawsTheSameBytes_data()
+// The record decides how strictly the pictures are compared, so it must follow the Qt the
+// tool runs on, and the committed one must name a Qt.
+void PicturesTest::drawpicturesNamesTheQtItRunsOn()
+{
+    const QString folder = redrawnFolder();
+    QVERIFY2(!folder.isEmpty(), "drawpictures did not run");
+    QCOMPARE(madeWith(folder), QByteArray("Qt ") + qVersion());
+    QVERIFY2(madeWith(QStringLiteral(PICTURES_DIR)).startsWith("Qt 6."),
+             "pictures/made-with is missing or names no Qt");
+}
+
+void PicturesTest::drawpicturesRedrawsTheCommittedPictures_data()
 {
     addPictureRows();
 }
 
-void PicturesTest::drawpicturesRedrawsTheSameBytes()
+void PicturesTest::drawpicturesRedrawsTheCommittedPictures()
 {
     const Picture &picture = currentPicture();
     const QString folder = redrawnFolder();
@@ -325,10 +450,68 @@ void PicturesTest::drawpicturesRedrawsTheSameBytes()
     const QByteArray committed =
         readAll(QStringLiteral(PICTURES_DIR "/") + QLatin1String(picture.file));
     QVERIFY(!committed.isEmpty());
-    QCOMPARE(fresh.size(), committed.size());
-    QVERIFY2(fresh == committed,
-             "the committed picture differs from what drawpictures draws now: rerun "
-             "drawpictures with the pictures folder as its argument");
+    const QByteArray madeOn = madeWith(QStringLiteral(PICTURES_DIR));
+    const QByteArray runsOn = madeWith(folder);
+    const bool sameQt = madeOn == runsOn;
+    if (!sameQt)
+        qInfo("the pictures were made with %s, drawpictures runs on %s: comparing pixels",
+              madeOn.constData(), runsOn.constData());
+    const QString difference = redrawDifference(committed, fresh, sameQt);
+    QVERIFY2(difference.isEmpty(),
+             qPrintable(difference + ": the committed picture differs from what drawpictures "
+                                     "draws now; rerun drawpictures with the pictures folder as "
+                                     "its argument"));
+}
+
+// Each committed picture, changed as another Qt might change it or as a real fault would, is
+// handed to the comparison as if the tool had drawn it, on the same Qt or on another.
+void PicturesTest::comparisonForgivesSmoothingButNotChanges_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("sameQt");
+    QTest::addColumn<bool>("matches");
+    struct Case
+    {
+        const char *change;
+        bool sameQt;
+        bool matches;
+    };
+    static const Case cases[] = {
+        {"nothing", true, true},
+        {"nothing", false, true},
+        {"one pixel", true, false},
+        {"one pixel", false, true},
+        {"smoothing", false, true},
+        {"a patch recoloured", false, false},
+        {"moved", false, false},
+        {"darkened", false, false},
+    };
+    for (int i = 0; i < int(std::size(pictures)); ++i)
+        for (const Case &c : cases)
+            QTest::addRow("%s, %s, %s Qt", pictures[i].file, c.change,
+                          c.sameQt ? "same" : "another")
+                << i << QString::fromLatin1(c.change) << c.sameQt << c.matches;
+}
+
+void PicturesTest::comparisonForgivesSmoothingButNotChanges()
+{
+    const Picture &picture = currentPicture();
+    QFETCH(QString, change);
+    QFETCH(bool, sameQt);
+    QFETCH(bool, matches);
+    const QByteArray committed =
+        readAll(QStringLiteral(PICTURES_DIR "/") + QLatin1String(picture.file));
+    const QImage decoded = QImage::fromData(committed);
+    QVERIFY(!decoded.isNull());
+    // Unchanged, the "redrawn" file is the committed one; changed, a lossless copy of the change.
+    const QByteArray fresh = change == u"nothing" ? committed : pngBytes(changed(decoded, change));
+    QVERIFY(!fresh.isEmpty());
+    const QString difference = redrawDifference(committed, fresh, sameQt);
+    if (matches)
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    else
+        QVERIFY2(!difference.isEmpty(), "the change went unnoticed");
 }
 
 QTEST_GUILESS_MAIN(PicturesTest)
