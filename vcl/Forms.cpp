@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "Accessibility.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
@@ -128,6 +130,10 @@ protected:
         return handled;
     }
 
+public:
+    TForm* Form() const { return m_form; }
+
+protected:
     void closeEvent(QCloseEvent* event) override
     {
         // The program decides what a close means; the window never just vanishes.
@@ -282,6 +288,12 @@ void TForm::Refresh()
 
 void TForm::QtSetRefreshHook(std::function<void(TForm*)> hook) { refreshHook = std::move(hook); }
 
+TForm* TForm::QtFormOf(const QObject* window)
+{
+    const auto* formWindow = dynamic_cast<const QtFormWindow*>(window);
+    return formWindow ? formWindow->Form() : nullptr;
+}
+
 QWidget* TForm::QtWindow() const { return m_qtWindow.get(); }
 QWidget* TForm::QtSurface() const { return m_qtSurface; }
 
@@ -402,6 +414,7 @@ void TApplication::Initialize(int& argc, char** argv)
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QtLoadFonts();
+    QtInstallAccessibility();
 }
 
 void TApplication::SetIcon(const String& picture)

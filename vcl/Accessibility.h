@@ -1,0 +1,26 @@
+#pragma once
+// What assistive technology (a screen reader, a magnifier) sees of the forms.
+// Windowed controls are Qt widgets and speak for themselves; the graphic
+// controls are painted by their form, so the form's window tells of them:
+// each is a child of its window, in creation order, before the windowed ones.
+
+#include "Controls.h"
+
+namespace vcl {
+
+class TLabel;
+
+// Makes every form's window tell assistive technology of its painted controls.
+void QtInstallAccessibility();
+
+// A live status's shown text changed from before to now: the event carries the
+// new text, so that a screen reader speaks it even while the game is busy.
+void QtAnnounceText(TLabel* label, const String& before, const String& now);
+
+// A graphic control appeared or disappeared.
+void QtAccessibleVisibilityChanged(TGraphicControl* control);
+
+// The text a caption shows: an ampersand alone hides, two show one.
+String QtShownText(const String& caption);
+
+} // namespace vcl
