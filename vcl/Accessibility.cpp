@@ -15,6 +15,18 @@ namespace vcl {
 
 namespace {
 
+std::function<void(QAccessibleEvent*)> eventHook;
+
+// Whether anybody would hear an event: with nobody listening nothing is built or sent.
+bool Listened() { return eventHook || QAccessible::isActive(); }
+
+void Send(QAccessibleEvent* event)
+{
+    if (eventHook)
+        eventHook(event);
+    QAccessible::updateAccessibility(event);
+}
+
 QAccessible::Role RoleOf(const TGraphicControl* control)
 {
     if (const auto* label = dynamic_cast<const TLabel*>(control))
@@ -244,24 +256,25 @@ void QtInstallAccessibility()
 
 void QtAnnounceText(TLabel* label, const String& before, const String& now)
 {
-    // Nobody listens: nothing to build or send.
-    if (!QAccessible::isActive())
+    if (!Listened())
         return;
     if (QAccessibleInterface* iface = InterfaceOf(label)) {
         QAccessibleTextUpdateEvent event(iface, 0, before, now);
-        QAccessible::updateAccessibility(&event);
+        Send(&event);
     }
 }
 
 void QtAccessibleVisibilityChanged(TGraphicControl* control)
 {
-    if (!QAccessible::isActive())
+    if (!Listened())
         return;
     if (QAccessibleInterface* iface = InterfaceOf(control)) {
         QAccessibleEvent event(iface, control->Visible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-        QAccessible::updateAccessibility(&event);
+        Send(&event);
     }
 }
+
+void QtSetAccessibilityHook(std::function<void(QAccessibleEvent*)> hook) { eventHook = std::move(hook); }
 
 String QtShownText(const String& caption)
 {

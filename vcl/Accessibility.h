@@ -6,6 +6,10 @@
 
 #include "Controls.h"
 
+#include <functional>
+
+class QAccessibleEvent;
+
 namespace vcl {
 
 class TLabel;
@@ -19,6 +23,10 @@ void QtAnnounceText(TLabel* label, const String& before, const String& now);
 
 // A graphic control appeared or disappeared.
 void QtAccessibleVisibilityChanged(TGraphicControl* control);
+
+// Sees every event the layer sends to assistive technology. While it is set the
+// events are made even when no assistive technology listens (tests record them).
+void QtSetAccessibilityHook(std::function<void(QAccessibleEvent*)> hook);
 
 // The text a caption shows: an ampersand alone hides, two show one.
 String QtShownText(const String& caption);

@@ -13,8 +13,14 @@ import os
 import shutil
 import tempfile
 import time
+import warnings
 
 from xsession import XSession, wait_for
+
+# pyatspi's calls are deprecated in favour of the Atspi ones they wrap; they still are what
+# screen readers written in Python use.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+warnings.filterwarnings("ignore", category=ImportWarning)
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 REGISTRY = "/usr/libexec/at-spi2-registryd"
