@@ -232,13 +232,14 @@ private slots:
 
     void onlyWhatReachesTheScreenIsHeard_data()
     {
-        QTest::addColumn<QStringList>("steps"); // captions, and "|" for a Refresh
+        QTest::addColumn<QStringList>("steps"); // captions, "|" for a Refresh, "*" for the whole window repainted
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("one message") << QStringList{"a", "|"} << QStringList{"a"};
         QTest::newRow("overwritten before it shows") << QStringList{"a", "b", "|"} << QStringList{"b"};
         QTest::newRow("nothing new") << QStringList{"|", "|"} << QStringList{};
         QTest::newRow("changed back before it shows") << QStringList{"a", kAskName, "|"} << QStringList{};
         QTest::newRow("the same message again") << QStringList{"a", "|", "a", "|"} << QStringList{"a"};
+        QTest::newRow("painted again, unchanged") << QStringList{"a", "|", "*"} << QStringList{"a"};
         QTest::newRow("each shown message") << QStringList{"a", "|", "b", "|", "a", "|"}
                                             << QStringList{"a", "b", "a"};
     }
@@ -250,6 +251,8 @@ private slots:
         for (const QString& step : steps) {
             if (step == "|")
                 Form1->Refresh();
+            else if (step == "*")
+                Form1->QtSurface()->repaint();
             else
                 Form1->Label2->SetCaption(step);
         }
