@@ -259,6 +259,26 @@ private slots:
         QCOMPARE(Inserted(), expected);
     }
 
+    void anotherLabelTellsItsNameChangedAsItShows()
+    {
+        // The round counter: no text is announced, but a screen reader that keeps the
+        // names learns that this one changed, once, when it shows.
+        QAccessibleInterface* counter = Find(Form1, Form1->Label12);
+        QVERIFY(counter);
+        int named = 0;
+        vcl::QtSetAccessibilityHook([&](QAccessibleEvent* event) {
+            Record(event);
+            named += event->type() == QAccessible::NameChanged && event->accessibleInterface() == counter;
+        });
+        Form1->Label12->SetCaption("1");
+        QCOMPARE(named, 0);
+        Form1->Refresh();
+        Form1->QtSurface()->repaint();
+        QCOMPARE(named, 1);
+        QCOMPARE(counter->text(QAccessible::Name), QStringLiteral("1"));
+        QVERIFY(heard.empty());
+    }
+
     void anArrowIsPressedAsTheMouseClicksIt_data()
     {
         QTest::addColumn<bool>("visible");

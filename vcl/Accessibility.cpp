@@ -254,12 +254,18 @@ void QtInstallAccessibility()
     QAccessible::installFactory(FormFactory);
 }
 
-void QtAnnounceText(TLabel* label, const String& before, const String& now)
+void QtCaptionShown(TLabel* label, const String& before)
 {
     if (!Listened())
         return;
-    if (QAccessibleInterface* iface = InterfaceOf(label)) {
-        QAccessibleTextUpdateEvent event(iface, 0, before, now);
+    QAccessibleInterface* iface = InterfaceOf(label);
+    if (!iface)
+        return;
+    if (label->LiveStatus()) {
+        QAccessibleTextUpdateEvent event(iface, 0, QtShownText(before), label->QtShownCaption());
+        Send(&event);
+    } else {
+        QAccessibleEvent event(iface, QAccessible::NameChanged);
         Send(&event);
     }
 }

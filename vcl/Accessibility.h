@@ -17,9 +17,11 @@ class TLabel;
 // Makes every form's window tell assistive technology of its painted controls.
 void QtInstallAccessibility();
 
-// A live status's shown text changed from before to now: the event carries the
-// new text, so that a screen reader speaks it even while the game is busy.
-void QtAnnounceText(TLabel* label, const String& before, const String& now);
+// A label's new caption has reached the screen; before is the one shown until now.
+// A live status announces it with an event that carries the text, so that a
+// screen reader speaks it even while the game is busy; any other label tells
+// that its name changed.
+void QtCaptionShown(TLabel* label, const String& before);
 
 // A graphic control appeared or disappeared.
 void QtAccessibleVisibilityChanged(TGraphicControl* control);

@@ -162,6 +162,8 @@ TForm::~TForm()
     m_graphic.clear();
     m_windowed.clear();
     m_components.clear();
+    // Then the window, while the lists assistive technology may still ask about stand.
+    m_qtWindow.reset();
 }
 
 String TForm::Caption() const { return m_qtWindow->windowTitle(); }

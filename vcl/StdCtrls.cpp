@@ -92,10 +92,10 @@ void TLabel::QtPaint(QPainter& painter)
     // A fixed box cuts the caption at its edges instead of wrapping it.
     painter.drawText(m_autoSize ? box : QRect(0, 0, 32767, Height()), kLabelTextFlags | align, m_caption);
     // Painted, the caption is on the screen: now it is news.
-    if (m_liveStatus && m_caption != m_announced) {
-        const String before = QtShownText(m_announced);
+    if (m_caption != m_announced) {
+        const String before = m_announced;
         m_announced = m_caption;
-        QtAnnounceText(this, before, QtShownCaption());
+        QtCaptionShown(this, before);
     }
 }
 

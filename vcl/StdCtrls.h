@@ -41,7 +41,7 @@ private:
     bool m_autoSize = true;
     TAlignment m_alignment = taLeftJustify;
     bool m_liveStatus = false;
-    String m_announced; // the live caption assistive technology was last told of
+    String m_announced; // the caption assistive technology was last told of
 };
 
 // A push button. It acts on a click, or on Space or Enter while it has the
