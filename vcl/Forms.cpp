@@ -114,6 +114,8 @@ public:
         viewport()->setFocusPolicy(Qt::NoFocus);
     }
 
+    TForm* Form() const { return m_form; }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -130,10 +132,6 @@ protected:
         return handled;
     }
 
-public:
-    TForm* Form() const { return m_form; }
-
-protected:
     void closeEvent(QCloseEvent* event) override
     {
         // The program decides what a close means; the window never just vanishes.
