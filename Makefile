@@ -7,7 +7,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PLAY_PACKAGES = cmake g++ make qt6-base-dev fonts-wine fonts-liberation fonts-dejavu-core
 CHECK_PACKAGES = $(PLAY_PACKAGES) clang libclang-rt-dev xvfb xdotool x11-utils metacity imagemagick \
-                 desktop-file-utils appstream dpkg-dev file
+                 desktop-file-utils appstream dpkg-dev file \
+                 dbus at-spi2-core python3-pyatspi
 
 .PHONY: play check deps-play deps-check build build-asan clean
 

@@ -15,10 +15,11 @@ TShape* NewCup(TForm* form, int left)
     cup->SetBounds(left, 200, 75, 75);
     cup->SetShape(stCircle);
     cup->Brush().SetColor(clRed);
+    cup->SetAccessibleName("Стакан");
     return cup;
 }
 
-TSpeedButton* NewArrow(TForm* form, int left)
+TSpeedButton* NewArrow(TForm* form, int left, const String& name)
 {
     auto* arrow = new TSpeedButton(form);
     arrow->SetBounds(left, 280, 25, 25);
@@ -28,6 +29,7 @@ TSpeedButton* NewArrow(TForm* form, int left)
     arrow->Font().SetHeight(-11);
     arrow->SetCaption(String(QChar(0xE9))); // an upward arrow in the symbol font
     arrow->Hide();
+    arrow->SetAccessibleName(name);
     return arrow;
 }
 
@@ -60,6 +62,7 @@ void TForm1::CreateTable()
     Shape4->SetShape(stCircle);
     Shape4->Brush().SetColor(clBlack);
     Shape4->Hide();
+    Shape4->SetAccessibleName("Шарик");
 
     Label1 = new TLabel(this);
     Label1->SetAutoSize(false);
@@ -71,23 +74,29 @@ void TForm1::CreateTable()
     Label1->Font().SetColor(clSilver);
     Label1->SetCaption("Тюбельки");
     Label2 = NewLabel(this, 0, 64, "           Как Вас зовут?", -24);
+    Label2->SetLiveStatus(true); // a screen reader speaks each message
 
-    SpeedButton1 = NewArrow(this, 35);
-    SpeedButton2 = NewArrow(this, 135);
-    SpeedButton3 = NewArrow(this, 235);
+    SpeedButton1 = NewArrow(this, 35, "Стрелка под левым стаканом");
+    SpeedButton2 = NewArrow(this, 135, "Стрелка под средним стаканом");
+    SpeedButton3 = NewArrow(this, 235, "Стрелка под правым стаканом");
 
     Image1 = new TImage(this);
     Image1->SetBounds(240, 0, 64, 64);
     Image1->SetStretch(true);
     Image1->Picture().LoadFromFile(":/pictures/emblem.bmp");
+    Image1->SetAccessibleName("Эмблема");
     Image2 = NewPicture(this, 304, 240, ":/pictures/banknote_face.jpg");
     Image2->Hide();
+    Image2->SetAccessibleName("Сторублёвка");
     Image3 = NewPicture(this, 304, 200, ":/pictures/banknote_back.jpg");
     Image3->Hide();
+    Image3->SetAccessibleName("Сторублёвка, оборот");
     Image4 = NewPicture(this, 304, 125, ":/pictures/hand_down.bmp");
     Image4->SetTransparent(true);
+    Image4->SetAccessibleName("Рука шулера");
     Image5 = NewPicture(this, 312, 280, ":/pictures/hand_up.bmp");
     Image5->SetTransparent(true);
+    Image5->SetAccessibleName("Ваша рука");
     Label4 = NewLabel(this, 312, 368, "");
 
     Shape5 = NewCurtain(this, 125, 77);

@@ -32,10 +32,12 @@ TForm3::TForm3()
     Image1->SetBounds(96, 56, 150, 180);
     Image1->Picture().LoadFromFile(":/pictures/winnings.bmp");
     Image1->Hide();
+    Image1->SetAccessibleName("Рука с деньгами");
     Label3 = NewLine(this, 16, "Я выиграл!", clRed);
     Label4 = NewLine(this, 144, "А Вы разорены.", clBlue);
     Image2 = NewPicture(this, 88, 56, ":/pictures/ruined.bmp");
     Image2->Hide();
+    Image2->SetAccessibleName("Разорённый");
     Button1 = new TButton(this);
     Button1->SetBounds(136, 240, 73, 25);
     Button1->SetCaption("ОК");

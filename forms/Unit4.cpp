@@ -15,6 +15,8 @@ TForm4::TForm4()
 
     Image1 = NewPicture(this, 0, 0, ":/pictures/logo.bmp");
     Image2 = NewPicture(this, 0, 96, ":/pictures/portrait.bmp");
+    Image1->SetAccessibleName("Логотип");
+    Image2->SetAccessibleName("Портрет");
     Label1 = NewLabel(this, 144, 0, "Тюбельки", -48, clRed);
     Label1->SetColor(clGreen);
     // The game was written by the team of this open-source project; the logo says the same.
@@ -25,6 +27,7 @@ TForm4::TForm4()
     Label6 = NewLabel(this, 296, 176, "кода", -32, clFuchsia);
     Label7 = NewLabel(this, 160, 200, "2026 г.", -24, clAqua);
     Image3 = NewPicture(this, 392, 0, ":/pictures/emblem.bmp");
+    Image3->SetAccessibleName("Эмблема");
 
     Button1 = new TButton(this);
     Button1->SetBounds(32, 272, 75, 25);

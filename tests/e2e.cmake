@@ -6,6 +6,7 @@ set(e2e_tests
   full_game
   stake_and_side_windows
   queued_pick
+  accessible_game
 )
 foreach(name IN LISTS e2e_tests)
   add_test(NAME e2e_${name}

@@ -1,5 +1,7 @@
 #include "Buttons.h"
 
+#include "Forms.h"
+
 #include <QPainter>
 
 namespace vcl {
@@ -74,6 +76,18 @@ void TSpeedButton::QtMouseUp(int x, int y)
     SetState(inside, false);
     if (inside)
         Click();
+}
+
+void TSpeedButton::QtPress()
+{
+    const int x = Width() / 2;
+    const int y = Height() / 2;
+    if (!Owner()->Visible() || Owner()->QtControlAt(QtBounds().topLeft() + QPoint(x, y)) != this)
+        return;
+    QtMouseDown(x, y);
+    QtMouseUp(x, y);
+    // No pointer stays over the button afterwards.
+    QtMouseLeave();
 }
 
 void TSpeedButton::QtMouseEnter()

@@ -15,6 +15,9 @@ public:
     void SetCaption(const String& caption);
     bool Flat() const { return m_flat; }
     void SetFlat(bool flat);
+    // Presses and releases the button as a click of the mouse at its centre
+    // would, if such a click would reach it.
+    void QtPress();
 
     void QtPaint(QPainter& painter) override;
     void QtMouseDown(int x, int y) override;

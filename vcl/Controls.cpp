@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Accessibility.h"
 #include "Forms.h"
 
 #include <QPalette>
@@ -78,6 +79,7 @@ void TGraphicControl::BoundsChanged(const QRect& old)
 void TGraphicControl::VisibleChanged()
 {
     Owner()->QtInvalidate(QtBounds());
+    QtAccessibleVisibilityChanged(this);
 }
 
 TWinControl::TWinControl(TForm* owner, QWidget* widget)

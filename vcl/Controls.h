@@ -48,6 +48,12 @@ public:
 
     std::function<void()> OnClick;
 
+    // What assistive technology (a screen reader) calls the control. A label
+    // without one goes by its caption; a shape or a picture without one is
+    // left out of what assistive technology sees.
+    String AccessibleName() const { return m_accessibleName; }
+    void SetAccessibleName(const String& name) { m_accessibleName = name; }
+
     // Qt-facing internals.
     QRect QtBounds() const { return m_bounds; }
 
@@ -67,6 +73,7 @@ private:
     bool m_enabled = true;
     TFont m_font;
     TColor m_color = clBtnFace;
+    String m_accessibleName;
 };
 
 class TGraphicControl : public TControl {

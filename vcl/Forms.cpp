@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "Accessibility.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
@@ -112,6 +114,8 @@ public:
         viewport()->setFocusPolicy(Qt::NoFocus);
     }
 
+    TForm* Form() const { return m_form; }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -156,6 +160,8 @@ TForm::~TForm()
     m_graphic.clear();
     m_windowed.clear();
     m_components.clear();
+    // Then the window, while the lists assistive technology may still ask about stand.
+    m_qtWindow.reset();
 }
 
 String TForm::Caption() const { return m_qtWindow->windowTitle(); }
@@ -282,6 +288,12 @@ void TForm::Refresh()
 
 void TForm::QtSetRefreshHook(std::function<void(TForm*)> hook) { refreshHook = std::move(hook); }
 
+TForm* TForm::QtFormOf(const QObject* window)
+{
+    const auto* formWindow = dynamic_cast<const QtFormWindow*>(window);
+    return formWindow ? formWindow->Form() : nullptr;
+}
+
 QWidget* TForm::QtWindow() const { return m_qtWindow.get(); }
 QWidget* TForm::QtSurface() const { return m_qtSurface; }
 
@@ -402,6 +414,7 @@ void TApplication::Initialize(int& argc, char** argv)
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QtLoadFonts();
+    QtInstallAccessibility();
 }
 
 void TApplication::SetIcon(const String& picture)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QApplication;
+class QObject;
 class QWidget;
 
 namespace vcl {
@@ -79,6 +80,10 @@ public:
     TGraphicControl* QtControlAt(const QPoint& point) const;
     void QtFrameChanged();
     void QtCloseRequested();
+    const std::vector<TGraphicControl*>& QtGraphics() const { return m_graphic; } // in creation order
+    const std::vector<TWinControl*>& QtWindowed() const { return m_windowed; } // in tab order
+    // The form whose window this is, or null.
+    static TForm* QtFormOf(const QObject* window);
     // Watches every Refresh of every form (tests record frames with it).
     static void QtSetRefreshHook(std::function<void(TForm*)> hook);
 

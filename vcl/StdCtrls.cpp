@@ -1,5 +1,6 @@
 #include "StdCtrls.h"
 
+#include "Accessibility.h"
 #include "Forms.h"
 
 #include <QFontMetrics>
@@ -90,7 +91,15 @@ void TLabel::QtPaint(QPainter& painter)
     }
     // A fixed box cuts the caption at its edges instead of wrapping it.
     painter.drawText(m_autoSize ? box : QRect(0, 0, 32767, Height()), kLabelTextFlags | align, m_caption);
+    // Painted, the caption is on the screen: now it is news.
+    if (m_caption != m_announced) {
+        const String before = m_announced;
+        m_announced = m_caption;
+        QtCaptionShown(this, before);
+    }
 }
+
+String TLabel::QtShownCaption() const { return QtShownText(m_caption); }
 
 TButton::TButton(TForm* owner)
     : TWinControl(owner, new QtButton)

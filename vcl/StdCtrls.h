@@ -22,6 +22,12 @@ public:
     void SetAutoSize(bool autoSize);
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment alignment);
+    // A live status (a message line): assistive technology announces each
+    // caption that reaches the screen, once.
+    bool LiveStatus() const { return m_liveStatus; }
+    void SetLiveStatus(bool live) { m_liveStatus = live; }
+    // The caption as it shows: an ampersand alone hides, two show one.
+    String QtShownCaption() const;
 
     void QtPaint(QPainter& painter) override;
 
@@ -34,6 +40,8 @@ private:
     String m_caption;
     bool m_autoSize = true;
     TAlignment m_alignment = taLeftJustify;
+    bool m_liveStatus = false;
+    String m_announced; // the caption assistive technology was last told of
 };
 
 // A push button. It acts on a click, or on Space or Enter while it has the
