@@ -2,6 +2,7 @@
 # runs every test. Both install what a fresh Debian or Ubuntu machine lacks.
 
 BUILD ?= build
+PLAY_BUILD ?= build-play
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -11,10 +12,18 @@ CHECK_PACKAGES = $(PLAY_PACKAGES) xvfb xdotool x11-utils metacity imagemagick \
 
 .PHONY: play check deps-play deps-check build build-asan clean
 
-play: deps-play build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "make play: no display (DISPLAY is not set): run it from a desktop session"; exit 1; fi
-	./$(BUILD)/app/tyubelki
+# `make play` without a display stops here, in one line, before installing or building.
+ifneq ($(filter play,$(or $(MAKECMDGOALS),play)),)
+ifeq ($(DISPLAY)$(WAYLAND_DISPLAY),)
+$(error no display (DISPLAY is not set): run make play from a desktop session)
+endif
+endif
+
+# The game alone, in a build folder of its own without the tests.
+play: deps-play
+	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(PLAY_BUILD) --target tyubelki -j$(JOBS)
+	./$(PLAY_BUILD)/app/tyubelki
 
 check: deps-check build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -40,4 +49,4 @@ build-asan:
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PLAY_BUILD)
