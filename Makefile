@@ -8,9 +8,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PLAY_PACKAGES = cmake g++ make qt6-base-dev fonts-wine fonts-liberation fonts-dejavu-core
 CHECK_PACKAGES = $(PLAY_PACKAGES) xvfb xdotool x11-utils metacity imagemagick \
-                 desktop-file-utils appstream dpkg-dev file
+                 desktop-file-utils appstream dpkg-dev file debhelper lintian man-db
 
-.PHONY: play check deps-play deps-check build build-asan clean
+.PHONY: play check deps-play deps-check build build-asan build-play screenshots clean
 
 # `make play` without a display stops here, in one line, before installing or building.
 ifneq ($(filter play,$(or $(MAKECMDGOALS),play)),)
@@ -19,10 +19,7 @@ $(error no display (DISPLAY is not set): run make play from a desktop session)
 endif
 endif
 
-# The game alone, in a build folder of its own without the tests.
-play: deps-play
-	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	cmake --build $(PLAY_BUILD) --target tyubelki -j$(JOBS)
+play: build-play
 	./$(PLAY_BUILD)/app/tyubelki
 
 check: deps-check build build-asan
@@ -39,6 +36,17 @@ deps-play:
 
 deps-check:
 	@./tools/install-deps.sh $(CHECK_PACKAGES)
+
+# The game alone, in a build folder of its own without the tests.
+build-play: deps-play
+	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(PLAY_BUILD) --target tyubelki -j$(JOBS)
+
+# The README's pictures and the software centre's screenshot, from the real game
+# in Xvfb under metacity.
+screenshots: deps-check
+	$(MAKE) build-play
+	/usr/bin/python3 -B tests/e2e/screenshots.py $(PLAY_BUILD)/app/tyubelki docs/screenshots
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
