@@ -35,10 +35,10 @@ build_package() {
   (cd "$tree" && dpkg-buildpackage -us -uc -b -Jauto) >"$scratch/build.log" 2>&1 \
     || { tail -n 60 "$scratch/build.log"; fail "dpkg-buildpackage could not build the package"; }
   set -- "$scratch"/src/tyubelki_*.changes
-  [ $# -eq 1 ] && [ -f "$1" ] || fail "expected one .changes in $scratch/src, found: $*"
+  if [ $# -ne 1 ] || [ ! -f "$1" ]; then fail "expected one .changes in $scratch/src, found: $*"; fi
   changes=$1
   set -- "$scratch"/src/tyubelki_*.deb
-  [ $# -eq 1 ] && [ -f "$1" ] || fail "expected one tyubelki .deb in $scratch/src, found: $*"
+  if [ $# -ne 1 ] || [ ! -f "$1" ]; then fail "expected one tyubelki .deb in $scratch/src, found: $*"; fi
   deb=$1
 
   # Errors and warnings fail; the informational and pedantic tags are shown for a
