@@ -27,6 +27,8 @@ if(NOT TYUBELKI_SANITIZE)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
             ${CMAKE_CURRENT_BINARY_DIR}/debian-package ${TYUBELKI_APP_ID}
             ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/libqxcb.so)
-  # It builds the game once more from nothing, so it may take minutes on a busy machine.
-  set_tests_properties(debian_package PROPERTIES LABELS package TIMEOUT 1800)
+  # It builds the game once more from nothing, on every core: alone, so that the
+  # end-to-end tests' real waits do not share the machine with a compiler, and
+  # with minutes to spare on a busy machine.
+  set_tests_properties(debian_package PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 1800)
 endif()
