@@ -2,20 +2,26 @@
 # runs every test. Both install what a fresh Debian or Ubuntu machine lacks.
 
 BUILD ?= build
+PLAY_BUILD ?= build-play
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PLAY_PACKAGES = cmake g++ make qt6-base-dev fonts-wine fonts-liberation fonts-dejavu-core
 CHECK_PACKAGES = $(PLAY_PACKAGES) clang libclang-rt-dev xvfb xdotool x11-utils metacity imagemagick \
-                 desktop-file-utils appstream dpkg-dev file \
+                 desktop-file-utils appstream dpkg-dev file debhelper lintian man-db \
                  dbus at-spi2-core python3-pyatspi
 
-.PHONY: play check deps-play deps-check build build-asan clean
+.PHONY: play check deps-play deps-check build build-asan build-play screenshots clean
 
-play: deps-play build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "make play: no display (DISPLAY is not set): run it from a desktop session"; exit 1; fi
-	./$(BUILD)/app/tyubelki
+# `make play` without a display stops here, in one line, before installing or building.
+ifneq ($(filter play,$(or $(MAKECMDGOALS),play)),)
+ifeq ($(DISPLAY)$(WAYLAND_DISPLAY),)
+$(error no display (DISPLAY is not set): run make play from a desktop session)
+endif
+endif
+
+play: build-play
+	./$(PLAY_BUILD)/app/tyubelki
 
 # Both of check's builds treat warnings as errors; `make play` leaves the setting as it is.
 check: WERROR = -DTYUBELKI_WERROR=ON
@@ -34,6 +40,17 @@ deps-play:
 deps-check:
 	@./tools/install-deps.sh $(CHECK_PACKAGES)
 
+# The game alone, in a build folder of its own without the tests.
+build-play: deps-play
+	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(PLAY_BUILD) --target tyubelki -j$(JOBS)
+
+# The README's pictures and the software centre's screenshot, from the real game
+# in Xvfb under metacity.
+screenshots: deps-check
+	$(MAKE) build-play
+	/usr/bin/python3 -B tests/e2e/screenshots.py $(PLAY_BUILD)/app/tyubelki docs/screenshots
+
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR)
 	cmake --build $(BUILD) -j$(JOBS)
@@ -49,4 +66,4 @@ build-asan:
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PLAY_BUILD)

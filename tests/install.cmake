@@ -19,12 +19,16 @@ add_test(NAME start_quiet_wayland_session COMMAND ${start_check} quiet-wayland-s
 set_tests_properties(start_quiet_x11 start_quiet_wayland_session PROPERTIES LABELS e2e)
 add_test(NAME start_without_display COMMAND ${start_check} no-display $<TARGET_FILE:tyubelki>)
 
-# The package is made from the release build; a sanitizer build's binary is not
-# one to ship.
+# The Debian package is built by dpkg-buildpackage from a copy of the tree, with
+# the distribution's flags; one release-build suite checks it, the sanitizer
+# build's suite leaves it out.
 if(NOT TYUBELKI_SANITIZE)
   add_test(NAME debian_package
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh ${CMAKE_BINARY_DIR}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package_check.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
             ${CMAKE_CURRENT_BINARY_DIR}/debian-package ${TYUBELKI_APP_ID}
             ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/libqxcb.so)
-  set_tests_properties(debian_package PROPERTIES LABELS package TIMEOUT 300)
+  # It builds the game once more from nothing, on every core: alone, so that the
+  # end-to-end tests' real waits do not share the machine with a compiler, and
+  # with minutes to spare on a busy machine.
+  set_tests_properties(debian_package PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 1800)
 endif()

@@ -1,59 +1,117 @@
 #!/bin/sh
-# Makes the Debian package from a build folder, unpacks it into a scratch root
-# and looks at it as a player's machine will: the files, the dependencies, and
-# the installed game starting quietly.
+# Builds the Debian package the way Debian's packagers do (dpkg-buildpackage, from a
+# copy of the tree), runs lintian on it, unpacks it into a scratch root and looks at
+# it as a player's machine will: the files, the dependencies, the hardening, and the
+# installed game starting quietly on an X server.
 #
-#   package_check.sh BUILD_DIR SCRATCH_DIR APP_ID XCB_PLUGIN
+#   package_check.sh SOURCE_DIR BUILD_DIR SCRATCH_DIR APP_ID XCB_PLUGIN
+#   package_check.sh --deb PACKAGE.deb SCRATCH_DIR APP_ID XCB_PLUGIN
 #
-# XCB_PLUGIN is Qt's xcb platform plugin on this machine: whichever package holds
-# it must be a dependency, or the game cannot open a window.
+# The second form only looks at a package made already. Everything is written under
+# SCRATCH_DIR (dpkg-buildpackage puts its packages beside the tree it builds, so the
+# copy gets a folder of its own there). XCB_PLUGIN is Qt's xcb platform plugin on
+# this machine: whichever package holds it must be a dependency, or the game cannot
+# open a window.
 set -u
-build=$1
-scratch=$2
-id=$3
-xcb_plugin=$4
-here=$(dirname "$0")
+here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 \
-  || { cat "$scratch/cpack.log"; fail "cpack could not make the package"; }
-set -- "$scratch"/out/*.deb
-if [ $# -ne 1 ] || [ ! -f "$1" ]; then fail "expected one .deb in $scratch/out, found: $*"; fi
-deb=$1
-root=$scratch/root
-dpkg-deb -x "$deb" "$root" || fail "dpkg-deb could not unpack $deb"
+build_package() {
+  source=$(cd "$1" && pwd)
+  build=$(cd "$2" && pwd)
+  scratch=$3
+  rm -rf "$scratch"
+  mkdir -p "$scratch/src/tyubelki"
+  scratch=$(cd "$scratch" && pwd)
+  tree=$scratch/src/tyubelki
 
-# The files a desktop needs, where it looks for them.
-[ -x "$root/usr/bin/tyubelki" ] || fail "no usr/bin/tyubelki"
-entry=$root/usr/share/applications/$id.desktop
-[ -f "$entry" ] || fail "no desktop entry usr/share/applications/$id.desktop"
-[ -f "$root/usr/share/metainfo/$id.metainfo.xml" ] || fail "no usr/share/metainfo/$id.metainfo.xml"
-for size in 32 64 128 256; do
-  icon=$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png
-  [ -f "$icon" ] || fail "no icon of $size pixels"
-  file -b "$icon" | grep -q "^PNG image data, $size x $size," \
-    || fail "the $size-pixel icon is $(file -b "$icon")"
-done
+  # The tree as a packager gets it: no version control, no build folders.
+  skip_build=""
+  case $build in "$source"/*) skip_build="--exclude=./${build#"$source"/}" ;; esac
+  # shellcheck disable=SC2086 # an empty option is no option
+  tar -C "$source" --exclude-vcs --anchored --exclude='./build*' --exclude='./obj-*' $skip_build -cf - . \
+    | tar -C "$tree" -xf - || fail "could not copy the tree"
 
-# The menu entry starts what the package installs and shows the icon it installs.
-exec_line=$(sed -n 's/^Exec=//p' "$entry")
-[ -x "$root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line names no program of the package"
-[ "$(sed -n 's/^Icon=//p' "$entry")" = "$id" ] || fail "the entry's Icon is not $id"
-# The software centre's view of the installed files: metainfo and entry together.
-appstreamcli validate-tree --strict --no-net "$root" || fail "appstreamcli rejects the installed files"
+  (cd "$tree" && dpkg-buildpackage -us -uc -b -Jauto) >"$scratch/build.log" 2>&1 \
+    || { tail -n 60 "$scratch/build.log"; fail "dpkg-buildpackage could not build the package"; }
+  set -- "$scratch"/src/tyubelki_*.changes
+  if [ $# -ne 1 ] || [ ! -f "$1" ]; then fail "expected one .changes in $scratch/src, found: $*"; fi
+  changes=$1
+  set -- "$scratch"/src/tyubelki_*.deb
+  if [ $# -ne 1 ] || [ ! -f "$1" ]; then fail "expected one tyubelki .deb in $scratch/src, found: $*"; fi
+  deb=$1
 
-# Dependencies: the libraries from dpkg-shlibdeps, the fonts by hand.
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-names=$(echo "$depends" | tr '|' ',' | tr ',' '\n' | sed 's/(.*)//; s/:.*//; s/ //g')
-xcb_package=$(dpkg -S "$xcb_plugin" 2>/dev/null | sed 's/:.*//')
-[ -n "$xcb_package" ] || fail "no installed package holds $xcb_plugin"
-for needed in libqt6widgets6 "$xcb_package" fonts-wine fonts-liberation fonts-dejavu-core; do
-  echo "$names" | grep -qx "$needed" || fail "Depends does not name $needed"
-done
+  # Errors and warnings fail; the informational and pedantic tags are shown for a
+  # packager to judge.
+  lintian --fail-on error,warning --display-info --pedantic "$changes" || fail "lintian has errors or warnings"
+}
 
-# The installed game, started as a player does.
-"$here/start_check.sh" quiet "$root/usr/bin/tyubelki" || fail "the installed game did not start quietly"
-echo "ok: $(basename "$deb")"
+# Looks at the package $deb, unpacked under $scratch.
+inspect_package() {
+  root=$scratch/root
+  dpkg-deb -x "$deb" "$root" || fail "dpkg-deb could not unpack $deb"
+
+  # The files a desktop needs, where Debian puts them.
+  game=$root/usr/games/tyubelki
+  [ -x "$game" ] || fail "no usr/games/tyubelki"
+  [ -e "$root/usr/bin" ] && fail "usr/bin holds $(ls "$root/usr/bin")"
+  entry=$root/usr/share/applications/$id.desktop
+  [ -f "$entry" ] || fail "no desktop entry usr/share/applications/$id.desktop"
+  [ -f "$root/usr/share/metainfo/$id.metainfo.xml" ] || fail "no usr/share/metainfo/$id.metainfo.xml"
+  for size in 32 64 128 256; do
+    icon=$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png
+    [ -f "$icon" ] || fail "no icon of $size pixels"
+    file -b "$icon" | grep -q "^PNG image data, $size x $size," \
+      || fail "the $size-pixel icon is $(file -b "$icon")"
+  done
+  page=$root/usr/share/man/man6/tyubelki.6.gz
+  [ -f "$page" ] || fail "no manual page usr/share/man/man6/tyubelki.6.gz"
+  lexgrog "$page" | grep -q '"tyubelki - ' || fail "the manual page's NAME does not name tyubelki: $(lexgrog "$page")"
+  copyright=$root/usr/share/doc/tyubelki/copyright
+  head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "usr/share/doc/tyubelki/copyright is not in the machine-readable format"
+  grep -q 'Permission is hereby granted, free of charge' "$copyright" || fail "the copyright file lacks the licence"
+
+  # The menu entry starts what the package installs, from the PATH of a Debian session,
+  # and shows the icon it installs.
+  exec_line=$(sed -n 's/^Exec=//p' "$entry")
+  [ -x "$root/usr/games/${exec_line%% *}" ] || fail "Exec=$exec_line names no program of the package"
+  [ "$(sed -n 's/^Icon=//p' "$entry")" = "$id" ] || fail "the entry's Icon is not $id"
+  # The software centre's view of the installed files: metainfo and entry together.
+  appstreamcli validate-tree --strict --no-net "$root" || fail "appstreamcli rejects the installed files"
+
+  # The distribution's hardening: a position-independent program, bound at load time,
+  # with the checked variants of the C library's functions.
+  dynamic=$(readelf -d "$game")
+  echo "$dynamic" | grep -q 'FLAGS.*BIND_NOW\|FLAGS_1.*NOW' || fail "not linked with -z now"
+  echo "$dynamic" | grep -q 'FLAGS_1.*PIE' || fail "not a position-independent executable"
+  readelf --dyn-syms -W "$game" | grep -q '__[a-z_]*_chk@' || fail "no fortified C library calls"
+
+  # Dependencies: the libraries from dpkg-shlibdeps, the fonts by hand.
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "Depends: $depends"
+  names=$(echo "$depends" | tr '|' ',' | tr ',' '\n' | sed 's/(.*)//; s/:.*//; s/ //g')
+  xcb_package=$(dpkg -S "$xcb_plugin" 2>/dev/null | sed 's/:.*//')
+  [ -n "$xcb_package" ] || fail "no installed package holds $xcb_plugin"
+  for needed in libqt6widgets6 "$xcb_package" fonts-wine fonts-liberation fonts-dejavu-core; do
+    echo "$names" | grep -qx "$needed" || fail "Depends does not name $needed"
+  done
+
+  # The installed game, started as a player does, on an X server.
+  "$here/start_check.sh" quiet-x11 "$game" || fail "the installed game did not start quietly"
+  echo "ok: $(basename "$deb")"
+}
+
+if [ "$1" = --deb ]; then
+  deb=$2
+  scratch=$3
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
+  shift 3
+else
+  build_package "$1" "$2" "$3"
+  shift 3
+fi
+id=$1
+xcb_plugin=$2
+inspect_package

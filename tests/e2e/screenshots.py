@@ -1,14 +1,19 @@
 #!/usr/bin/python3
-"""Plays one game in a private X server and saves the README's pictures of it:
+"""Plays one game in a private X server and saves the README's pictures of it
+(`make screenshots` runs it):
 
-    /usr/bin/python3 -B tests/e2e/screenshots.py build/app/tyubelki docs/screenshots
+    /usr/bin/python3 -B tests/e2e/screenshots.py build-play/app/tyubelki docs/screenshots
 
-Each picture is a window with metacity's frame around it, as a player sees it."""
+Each picture is a window with metacity's frame around it, as a player sees it;
+round.gif is the table filmed from "Начать игру" until the arrows are up."""
 
 import os
 import sys
+import tempfile
+import time
 
 from table import ABOUT, EXIT, HELP, START, Table, arrow_box, centre
+from recording import Recorder
 from xsession import XSession
 
 # The button that opens a side window, its caption, the file, and the button that leads back.
@@ -41,9 +46,17 @@ def main():
             game.click(back, window=side)
             session.wait_unmapped(side)
             session.window("Тюбельки")
+        film = Recorder(session, game.main.settled_outer())
+        film.start()
         game.click(START)
         game.wait_arrows()
+        time.sleep(0.5)
+        film.stop()
         save(session, game.main, folder, "table-mid-round.png")
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(folder, "round.gif")
+            frames = film.save_gif(path, scratch)
+            print("%s: %d frames, %d bytes" % (path, frames, os.path.getsize(path)))
         game.click(arrow_box(2))
         over = session.window("Конец игры", timeout=20)
         save(session, over, folder, "game-over.png")
