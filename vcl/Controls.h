@@ -114,6 +114,8 @@ protected:
     void LookChanged() override;
 
 private:
+    void LeaveFocusToForm();
+
     QWidget* m_qtWidget;
 };
 
