@@ -62,14 +62,18 @@ protected:
     // One step at a time, whatever Qt makes of a held Ctrl on the arrow buttons.
     void stepBy(int steps) override { QSpinBox::stepBy(steps > 0 ? 1 : steps < 0 ? -1 : 0); }
 
-    // Text from an input method is typing too.
-    void inputMethodEvent(QInputMethodEvent* event) override
+    // Text from an input method is typing too (the spin box hands it to its
+    // editor from here, not through inputMethodEvent).
+    bool event(QEvent* event) override
     {
-        if (!m_owner->EditorEnabled() && !(event->commitString().isEmpty() && event->preeditString().isEmpty())) {
-            Beep();
-            return;
+        if (event->type() == QEvent::InputMethod && !m_owner->EditorEnabled()) {
+            const auto* typed = static_cast<const QInputMethodEvent*>(event);
+            if (!typed->commitString().isEmpty() || !typed->preeditString().isEmpty()) {
+                Beep();
+                return true;
+            }
         }
-        QSpinBox::inputMethodEvent(event);
+        return QSpinBox::event(event);
     }
 
     // A middle click in the text pastes the X selection: refused like typing.
