@@ -5,8 +5,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-PLAY_PACKAGES = cmake g++ make qt6-base-dev fonts-wine fonts-liberation fonts-dejavu-core
-CHECK_PACKAGES = $(PLAY_PACKAGES) xvfb xdotool x11-utils metacity imagemagick \
+PLAY_PACKAGES = cmake g++ make qt6-base-dev libxcb1-dev fonts-wine fonts-liberation fonts-dejavu-core
+CHECK_PACKAGES = $(PLAY_PACKAGES) xvfb xdotool x11-utils x11-apps metacity openbox imagemagick \
                  desktop-file-utils appstream dpkg-dev file
 
 .PHONY: play check deps-play deps-check build build-asan clean
