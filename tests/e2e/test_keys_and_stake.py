@@ -8,7 +8,7 @@ middle-click paste of the X selection leave it as it was."""
 import time
 
 import table
-from table import EDIT, SLOTS, STAKE, XSessionCase, cup_lifted
+from table import EDIT, STAKE, START, XSessionCase
 from xsession import wait_for
 
 # The selector's text, left of its arrow buttons; and a bare spot of the table for the pointer.
@@ -28,7 +28,7 @@ class KeysAndStake:
         self.assertTrue(game.main.mapped())
         # Tab goes to the first control that can take the focus: "Начать игру".
         self.session.key("Tab", "space")
-        wait_for("the ball to be shown", lambda: all(cup_lifted(game.shot(), slot) for slot in SLOTS))
+        wait_for("the round to start", lambda: not table.enabled(game.shot(), START))
         game.wait_arrows()
         game.close_as_window_manager()
         self.assertExitsCleanly()
