@@ -79,7 +79,7 @@ protected:
     // A middle click in the text pastes the X selection: refused like typing.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == lineEdit() && !m_owner->EditorEnabled() && IsMiddleClick(event)) {
+        if (IsMiddleClick(event) && watched == lineEdit() && !m_owner->EditorEnabled()) {
             if (event->type() == QEvent::MouseButtonRelease)
                 Beep();
             return true;

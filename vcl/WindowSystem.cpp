@@ -7,6 +7,9 @@
 #include <QWindow>
 
 #ifdef TYUBELKI_XCB
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -73,7 +76,7 @@ QRegion Logical(const QRegion& device, qreal ratio)
 // that connection only in its event loop, which does not run while a handler
 // does. The layer keeps a connection of its own on which it asks to hear of the
 // same areas of the windows it watches, and reads only those, without waiting:
-// no input, close request or timer of the program is touched by it.
+// no input, close request, timer or posted event of the program is touched by it.
 class XExposures {
 public:
     XExposures(const XExposures&) = delete;
@@ -88,7 +91,7 @@ public:
     ~XExposures()
     {
         if (m_connection)
-            xcb_disconnect(m_connection);
+            Disconnect();
     }
 
     QRegion Take(QWidget* window)
@@ -101,15 +104,7 @@ public:
             xcb_change_window_attributes(m_connection, id, XCB_CW_EVENT_MASK, &mask);
             xcb_flush(m_connection);
         }
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-            // Anything else that comes on this connection (an error about a
-            // window gone meanwhile) is of no concern here.
-            if ((event->response_type & 0x7f) == XCB_EXPOSE) {
-                const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
-                m_exposed[expose->window] += QRect(expose->x, expose->y, expose->width, expose->height);
-            }
-            std::free(event);
-        }
+        Drain();
         const auto found = m_exposed.find(id);
         if (found == m_exposed.end())
             return {};
@@ -123,21 +118,49 @@ private:
 
     bool Connected()
     {
-        if (!m_tried) {
-            m_tried = true;
-            if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-                m_connection = xcb_connect(nullptr, nullptr);
-                if (xcb_connection_has_error(m_connection))
-                    Disconnect();
-            }
-        } else if (m_connection && xcb_connection_has_error(m_connection)) {
-            Disconnect(); // the X server is gone; what becomes of the program is Qt's concern
+        if (m_tried)
+            return m_connection != nullptr;
+        m_tried = true;
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return false;
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection)) {
+            Disconnect();
+            return false;
         }
-        return m_connection != nullptr;
+        // While the event loop runs Qt repaints uncovered areas itself, but the
+        // reports are read then too, so that they never pile up at the X server.
+        // They are kept: one that came just before a handler started may not
+        // have reached Qt yet.
+        m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read,
+                                         QCoreApplication::instance());
+        QObject::connect(m_notifier, &QSocketNotifier::activated, [this] { Drain(); });
+        return true;
+    }
+
+    void Drain()
+    {
+        if (!m_connection)
+            return;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            // Anything else that comes on this connection (an error about a
+            // window gone meanwhile) is of no concern here.
+            if ((event->response_type & 0x7f) == XCB_EXPOSE) {
+                const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+                m_exposed[expose->window] += QRect(expose->x, expose->y, expose->width, expose->height);
+            }
+            std::free(event);
+        }
+        if (xcb_connection_has_error(m_connection))
+            Disconnect(); // the X server is gone; what becomes of the program is Qt's concern
     }
 
     void Disconnect()
     {
+        if (m_notifier) {
+            m_notifier->setEnabled(false);
+            m_notifier->deleteLater(); // this may be the notifier's own call
+        }
         xcb_disconnect(m_connection);
         m_connection = nullptr;
         m_exposed.clear();
@@ -145,6 +168,7 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     bool m_tried = false;
+    QPointer<QSocketNotifier> m_notifier; // goes with the application
     std::unordered_set<xcb_window_t> m_watched;
     std::unordered_map<xcb_window_t, QRegion> m_exposed; // in the window system's pixels
 };
