@@ -13,3 +13,17 @@ foreach(name IN LISTS e2e_tests)
            COMMAND /usr/bin/python3 -B ${CMAKE_CURRENT_SOURCE_DIR}/e2e/test_${name}.py $<TARGET_FILE:tyubelki>)
   set_tests_properties(e2e_${name} PROPERTIES LABELS e2e TIMEOUT 180)
 endforeach()
+
+# What the desktop does around the game's sequences, each case under metacity and
+# under openbox (which has no compositor): input queued for the hidden table, the
+# focus once the focused control goes, an uncovered table, the stake selector.
+set(e2e_desktop_tests
+  hidden_table_input
+  keys_and_stake
+  uncovered_table
+)
+foreach(name IN LISTS e2e_desktop_tests)
+  add_test(NAME e2e_${name}
+           COMMAND /usr/bin/python3 -B ${CMAKE_CURRENT_SOURCE_DIR}/e2e/test_${name}.py $<TARGET_FILE:tyubelki>)
+  set_tests_properties(e2e_${name} PROPERTIES LABELS e2e TIMEOUT 400)
+endforeach()

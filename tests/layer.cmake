@@ -13,6 +13,7 @@ tyubelki_layer_test(layer_window)
 tyubelki_layer_test(layer_paint)
 tyubelki_layer_test(layer_input)
 tyubelki_layer_test(layer_controls)
+tyubelki_layer_test(layer_desktop)
 
 # The main window as the fixture: the curtains, the hands, the cups, the title.
 tyubelki_gui_test(layer_table LayerProbe.h)

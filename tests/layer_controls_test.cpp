@@ -7,6 +7,8 @@
 #include "Spin.h"
 #include "StdCtrls.h"
 
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -15,6 +17,8 @@
 #include <QStyleOptionSpinBox>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 Q_DECLARE_METATYPE(vcl::TScrollStyle)
 Q_DECLARE_METATYPE(vcl::TBorderStyle)
@@ -47,7 +51,7 @@ public:
     QLineEdit* Editor() const { return Box()->findChild<QLineEdit*>(); }
 
     // Clicks the selector's up or down arrow button with the mouse.
-    void ClickArrow(bool up)
+    void ClickArrow(bool up, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QStyleOptionSpinBox option;
         option.initFrom(Box());
@@ -57,7 +61,17 @@ public:
         option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
         const QRect button = Box()->style()->subControlRect(QStyle::CC_SpinBox, &option,
                                                             up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, Box());
-        QTest::mouseClick(Box(), Qt::LeftButton, Qt::NoModifier, button.center());
+        QTest::mouseClick(Box(), Qt::LeftButton, modifiers, button.center());
+    }
+
+    // A notch of the wheel over the selector's text, as the desktop delivers it.
+    void Wheel(int notches)
+    {
+        const QPointF at = QRectF(Editor()->rect()).center();
+        QWheelEvent wheel(at, Editor()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(Editor(), &wheel); // sendEvent would make it the program's own
     }
 
     TSpinEdit* Spin;
@@ -178,6 +192,91 @@ private slots:
         // The rest of the style is the desktop's.
         QCOMPARE(style->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, nullptr, form.Box()),
                  QApplication::style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, nullptr, form.Box()));
+    }
+
+    // Only the arrow buttons and the Up and Down keys change the stake, one at
+    // a time; Qt's other ways step by ten or by the wheel. A paste of any kind
+    // is refused with a beep, as typing is.
+    void stakeChangesOnlyByItsArrowsAndUpAndDown_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("expected"); // from 7
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("Up") << "Up" << 8 << 0;
+        QTest::newRow("Down") << "Down" << 6 << 0;
+        QTest::newRow("up arrow button") << "arrow up" << 8 << 0;
+        QTest::newRow("down arrow button") << "arrow down" << 6 << 0;
+        QTest::newRow("up arrow button with Ctrl") << "Ctrl+arrow up" << 8 << 0;
+        QTest::newRow("down arrow button with Ctrl") << "Ctrl+arrow down" << 6 << 0;
+        QTest::newRow("Page Up") << "Page Up" << 7 << 0;
+        QTest::newRow("Page Down") << "Page Down" << 7 << 0;
+        QTest::newRow("Ctrl+Up") << "Ctrl+Up" << 7 << 0;
+        QTest::newRow("Ctrl+Down") << "Ctrl+Down" << 7 << 0;
+        QTest::newRow("wheel up") << "wheel up" << 7 << 0;
+        QTest::newRow("wheel down") << "wheel down" << 7 << 0;
+        QTest::newRow("Ctrl+V") << "Ctrl+V" << 7 << 1;
+        QTest::newRow("Shift+Insert") << "Shift+Insert" << 7 << 1;
+        QTest::newRow("middle click: the X selection") << "middle click" << 7 << 1;
+        QTest::newRow("text from an input method") << "input method" << 7 << 1;
+    }
+    void stakeChangesOnlyByItsArrowsAndUpAndDown()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, expected);
+        QFETCH(int, beeps);
+        QGuiApplication::clipboard()->setText("3");
+        TStakeForm form;
+        form.Spin->SetValue(7);
+        QVERIFY(ShowAndWait(form));
+        // The wheel acts on what lies under the pointer, focused or not.
+        const bool wheel = action.startsWith("wheel");
+        TWinControl* focused = wheel ? static_cast<TWinControl*>(form.Other) : form.Spin;
+        focused->SetFocus();
+        QSpinBox* box = form.Box();
+        if (action == "Up" || action == "Down")
+            QTest::keyClick(box, action == "Up" ? Qt::Key_Up : Qt::Key_Down);
+        else if (action.endsWith("arrow up") || action.endsWith("arrow down"))
+            form.ClickArrow(action.endsWith("up"), action.startsWith("Ctrl") ? Qt::ControlModifier : Qt::NoModifier);
+        else if (action.startsWith("Page"))
+            QTest::keyClick(box, action == "Page Up" ? Qt::Key_PageUp : Qt::Key_PageDown);
+        else if (action.startsWith("Ctrl+") && action != "Ctrl+V")
+            QTest::keyClick(box, action == "Ctrl+Up" ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
+        else if (wheel)
+            form.Wheel(action == "wheel up" ? 1 : -1);
+        else if (action == "Ctrl+V")
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        else if (action == "Shift+Insert")
+            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        else if (action == "middle click")
+            QTest::mouseClick(form.Editor(), Qt::MiddleButton, Qt::NoModifier, form.Editor()->rect().center());
+        else {
+            QInputMethodEvent typed;
+            typed.setCommitString("3");
+            QApplication::sendEvent(box, &typed);
+        }
+        QCOMPARE(form.Spin->Text(), QString::number(expected));
+        QCOMPARE(form.Spin->Value(), expected);
+        QCOMPARE(form.beeps, beeps);
+        QVERIFY(focused->Focused());
+    }
+
+    // Nor does the selector offer a menu to paste from, or take a drop.
+    void stakeOffersNoMenuAndTakesNoDrop()
+    {
+        TStakeForm form;
+        form.Spin->SetValue(7);
+        QVERIFY(ShowAndWait(form));
+        for (QWidget* widget : {static_cast<QWidget*>(form.Box()), static_cast<QWidget*>(form.Editor())}) {
+            const QPoint at = widget->rect().center();
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+            QApplication::sendEvent(widget, &menu);
+            QWidget* popup = QApplication::activePopupWidget();
+            if (popup)
+                popup->close();
+            QVERIFY2(!popup, widget->metaObject()->className());
+            QVERIFY(!widget->acceptDrops());
+        }
+        QCOMPARE(form.Spin->Value(), 7);
     }
 
     // With the editor off the player cannot type a stake: characters and

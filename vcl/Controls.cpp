@@ -128,12 +128,29 @@ void TWinControl::BoundsChanged(const QRect&)
 
 void TWinControl::VisibleChanged()
 {
+    if (!Visible())
+        LeaveFocusToForm();
     m_qtWidget->setVisible(Visible());
 }
 
 void TWinControl::EnabledChanged()
 {
+    if (!Enabled())
+        LeaveFocusToForm();
     m_qtWidget->setEnabled(Enabled());
+}
+
+void TWinControl::LeaveFocusToForm()
+{
+    // A control hidden or disabled while it has the focus gives it to its
+    // window, where no control has it until the handler or the player gives
+    // it to one. Qt would pass it on to the next control in the tab order (or
+    // drop it, and pick the first control when the window is next activated):
+    // after the amount is accepted that would be "Выход", and Enter would ask
+    // to leave the game. Focused here first, the window holds the focus and Qt
+    // has nothing to pass on; Tab from it goes to the first control in tab order.
+    if (Focused())
+        m_qtWidget->window()->setFocus(Qt::OtherFocusReason);
 }
 
 void TWinControl::LookChanged()

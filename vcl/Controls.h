@@ -121,6 +121,8 @@ protected:
     void LookChanged() override;
 
 private:
+    void LeaveFocusToForm();
+
     QWidget* m_qtWidget;
 };
 

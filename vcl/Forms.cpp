@@ -1,10 +1,12 @@
 #include "Forms.h"
 
 #include "Accessibility.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -132,6 +134,11 @@ protected:
         return handled;
     }
 
+    // The window itself holds the focus when no control has it. Keys then do
+    // nothing but Tab, which moves to the controls: the window's scroll bars do
+    // not follow the keyboard.
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+
     void closeEvent(QCloseEvent* event) override
     {
         // The program decides what a close means; the window never just vanishes.
@@ -244,6 +251,7 @@ void TForm::Show()
     if (!onScreen && m_shownBefore)
         m_qtWindow->move(m_hiddenAt);
     m_qtWindow->show();
+    QtDropInputWhileHidden(m_qtWindow.get());
     if (onScreen)
         m_qtWindow->raise();
     m_qtWindow->activateWindow();
@@ -278,7 +286,9 @@ void TForm::Refresh()
 {
     // The surface's changes were marked with update(); an update request sent
     // now paints them all, windowed controls included, and flushes them to the screen.
+    // What another window uncovered meanwhile is painted with them.
     if (m_qtWindow->isVisible()) {
+        QtInvalidateExposed(m_qtWindow.get());
         QEvent request(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(m_qtWindow.get(), &request);
     }

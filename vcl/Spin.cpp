@@ -2,10 +2,13 @@
 
 #include "SysUtils.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QSpinBox>
+#include <QWheelEvent>
 
 namespace vcl {
 
@@ -33,6 +36,9 @@ public:
         setContextMenuPolicy(Qt::NoContextMenu);
         setKeyboardTracking(true);
         setWrapping(false);
+        // The wheel changes nothing, and does not take the focus either.
+        setFocusPolicy(Qt::StrongFocus);
+        lineEdit()->installEventFilter(this);
     }
 
     QLineEdit* Editor() const { return lineEdit(); }
@@ -40,11 +46,45 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (Unstepped(event)) {
+            event->ignore();
+            return;
+        }
         if (!m_owner->EditorEnabled() && Refused(event)) {
             Beep();
             return;
         }
         QSpinBox::keyPressEvent(event);
+    }
+
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+
+    // One step at a time, whatever Qt makes of a held Ctrl on the arrow buttons.
+    void stepBy(int steps) override { QSpinBox::stepBy(steps > 0 ? 1 : steps < 0 ? -1 : 0); }
+
+    // Text from an input method is typing too (the spin box hands it to its
+    // editor from here, not through inputMethodEvent).
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::InputMethod && !m_owner->EditorEnabled()) {
+            const auto* typed = static_cast<const QInputMethodEvent*>(event);
+            if (!typed->commitString().isEmpty() || !typed->preeditString().isEmpty()) {
+                Beep();
+                return true;
+            }
+        }
+        return QSpinBox::event(event);
+    }
+
+    // A middle click in the text pastes the X selection: refused like typing.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (IsMiddleClick(event) && watched == lineEdit() && !m_owner->EditorEnabled()) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                Beep();
+            return true;
+        }
+        return QSpinBox::eventFilter(watched, event);
     }
 
     // Any text the editor can be left with is taken, and read as the toolkit
@@ -60,6 +100,33 @@ protected:
     }
 
 private:
+    // Page Up and Page Down would step by ten, and so would Up and Down with Ctrl.
+    static bool Unstepped(const QKeyEvent* event)
+    {
+        switch (event->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return event->modifiers() & Qt::ControlModifier;
+        default:
+            return false;
+        }
+    }
+
+    static bool IsMiddleClick(const QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
+        default:
+            return false;
+        }
+    }
+
     static bool Refused(const QKeyEvent* event)
     {
         if (event->key() == Qt::Key_Backspace || event->matches(QKeySequence::Paste)

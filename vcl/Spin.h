@@ -5,8 +5,10 @@
 
 namespace vcl {
 
-// With EditorEnabled off, typed characters and Backspace are refused with a
-// beep while the arrows, the Up and Down keys and the Delete key still work.
+// The value steps by one, by the arrow buttons (held down, they repeat) and
+// the Up and Down keys only; Page Up, Page Down and the wheel change nothing.
+// With EditorEnabled off, typed characters, Backspace and pastes of any kind
+// are refused with a beep while the Delete key still works.
 // A text that does not convert reads as MinValue; a value outside the range
 // is rewritten as the nearer bound when the focus leaves.
 class TSpinEdit : public TWinControl {

@@ -168,9 +168,10 @@ class XSessionCase(unittest.TestCase):
     """Each case gets a fresh X server, window manager and game."""
 
     program = None
+    wm = "metacity"
 
     def setUp(self):
-        self.session = XSession(self.program).__enter__()
+        self.session = XSession(self.program, wm=self.wm).__enter__()
         self.addCleanup(self.session.close)
         # A Russian group beside the US one, so that xdotool finds the Cyrillic letters
         # in the keymap instead of remapping keys behind the game's back.

@@ -1,7 +1,8 @@
 """A private X server with a real window manager, for driving the real game.
 
-Each session starts its own Xvfb on a display nobody else uses (from :90 up), metacity on it
-(metacity honours the Motif hints the game sets on its windows), and the game;
+Each session starts its own Xvfb on a display nobody else uses (from :90 up), a window manager
+on it (metacity by default: it honours the Motif hints the game sets on its windows; or openbox,
+which has no compositor, so that a window taken away leaves what the program paints there), and the game;
 it stops exactly the processes it started, by their ids, however it ends.
 Input goes in through xdotool (XTEST: the same path a keyboard and mouse take),
 and the screen comes back through ImageMagick's import as a plain PPM, read here.
@@ -19,6 +20,12 @@ import time
 import zlib
 
 SCREEN = (800, 600)
+
+# How each window manager is started.
+WINDOW_MANAGERS = {
+    "metacity": ["metacity", "--replace", "--sm-disable"],
+    "openbox": ["openbox", "--sm-disable"],
+}
 
 
 def wait_for(what, condition, timeout=10.0, interval=0.05):
@@ -176,10 +183,13 @@ class Window:
 
 
 class XSession:
-    """Xvfb + metacity + the program, torn down by process id on exit."""
+    """Xvfb + a window manager + the program, torn down by process id on exit."""
 
-    def __init__(self, program):
+    def __init__(self, program, wm="metacity"):
+        if wm not in WINDOW_MANAGERS:
+            raise ValueError("no such window manager here: %s" % wm)
         self.program = program
+        self.wm = wm
         self.env = None
         self.app = None
         self._started = []
@@ -242,8 +252,8 @@ class XSession:
             return None
 
     def _start_window_manager(self):
-        self._spawn(["metacity", "--replace", "--sm-disable"], env=self.env)
-        wait_for("metacity to manage the screen",
+        self._spawn(WINDOW_MANAGERS[self.wm], env=self.env)
+        wait_for("%s to manage the screen" % self.wm,
                  lambda: "window id #" in self.run("xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"))
 
     def start_game(self):

@@ -1,0 +1,206 @@
+#include "WindowSystem.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QRectF>
+#include <QWidget>
+#include <QWindow>
+
+#ifdef TYUBELKI_XCB
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
+#endif
+
+namespace vcl {
+
+namespace {
+
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Input made while a handler runs waits in the queue. If the handler hides the
+// window meanwhile, that input was meant for a window that is no longer there:
+// Qt would still hand it to the hidden window's controls.
+class QtHiddenWindowInput : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return IsInput(event->type()) && !static_cast<QWindow*>(watched)->isVisible();
+    }
+};
+
+std::function<QRegion(QWidget*)> exposureSource;
+
+#ifdef TYUBELKI_XCB
+// The region in the widget's coordinates, from the window system's pixels.
+QRegion Logical(const QRegion& device, qreal ratio)
+{
+    if (ratio == 1)
+        return device;
+    QRegion logical;
+    for (const QRect& rect : device)
+        logical += QRectF(rect.x() / ratio, rect.y() / ratio, rect.width() / ratio, rect.height() / ratio)
+                       .toAlignedRect();
+    return logical;
+}
+
+// Qt hears of uncovered areas on its own connection to the X server, and reads
+// that connection only in its event loop, which does not run while a handler
+// does. The layer keeps a connection of its own on which it asks to hear of the
+// same areas of the windows it watches, and reads only those, without waiting:
+// no input, close request, timer or posted event of the program is touched by it.
+class XExposures {
+public:
+    XExposures(const XExposures&) = delete;
+    XExposures& operator=(const XExposures&) = delete;
+
+    static XExposures& Instance()
+    {
+        static XExposures instance;
+        return instance;
+    }
+
+    ~XExposures()
+    {
+        if (m_connection)
+            Disconnect();
+    }
+
+    QRegion Take(QWidget* window)
+    {
+        if (!Connected())
+            return {};
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        if (m_watched.insert(id).second) {
+            const uint32_t mask = XCB_EVENT_MASK_EXPOSURE;
+            xcb_change_window_attributes(m_connection, id, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(m_connection);
+        }
+        Drain();
+        const auto found = m_exposed.find(id);
+        if (found == m_exposed.end())
+            return {};
+        const QRegion exposed = found->second;
+        m_exposed.erase(found);
+        return exposed;
+    }
+
+private:
+    XExposures() = default;
+
+    bool Connected()
+    {
+        if (m_tried)
+            return m_connection != nullptr;
+        m_tried = true;
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return false;
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection)) {
+            Disconnect();
+            return false;
+        }
+        // While the event loop runs Qt repaints uncovered areas itself, but the
+        // reports are read then too, so that they never pile up at the X server.
+        // They are kept: one that came just before a handler started may not
+        // have reached Qt yet.
+        m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read,
+                                         QCoreApplication::instance());
+        QObject::connect(m_notifier, &QSocketNotifier::activated, [this] { Drain(); });
+        return true;
+    }
+
+    void Drain()
+    {
+        if (!m_connection)
+            return;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            // Anything else that comes on this connection (an error about a
+            // window gone meanwhile) is of no concern here.
+            if ((event->response_type & 0x7f) == XCB_EXPOSE) {
+                const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+                m_exposed[expose->window] += QRect(expose->x, expose->y, expose->width, expose->height);
+            }
+            std::free(event);
+        }
+        if (xcb_connection_has_error(m_connection))
+            Disconnect(); // the X server is gone; what becomes of the program is Qt's concern
+    }
+
+    void Disconnect()
+    {
+        if (m_notifier) {
+            m_notifier->setEnabled(false);
+            m_notifier->deleteLater(); // this may be the notifier's own call
+        }
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        m_exposed.clear();
+    }
+
+    xcb_connection_t* m_connection = nullptr;
+    bool m_tried = false;
+    QPointer<QSocketNotifier> m_notifier; // goes with the application
+    std::unordered_set<xcb_window_t> m_watched;
+    std::unordered_map<xcb_window_t, QRegion> m_exposed; // in the window system's pixels
+};
+#endif
+
+} // namespace
+
+void QtDropInputWhileHidden(QWidget* window)
+{
+    static QtHiddenWindowInput* const filter = new QtHiddenWindowInput;
+    if (QWindow* handle = window->windowHandle())
+        handle->installEventFilter(filter);
+}
+
+void QtInvalidateExposed(QWidget* window)
+{
+    QRegion exposed;
+    if (exposureSource)
+        exposed = exposureSource(window);
+#ifdef TYUBELKI_XCB
+    else
+        exposed = Logical(XExposures::Instance().Take(window), window->devicePixelRatioF());
+#endif
+    if (exposed.isEmpty())
+        return;
+    // Every widget under the area, each in its own coordinates: Qt leaves out
+    // of a widget's repaint the parts its opaque children cover.
+    window->update(exposed);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->update(exposed.translated(-child->mapTo(window, QPoint(0, 0))));
+}
+
+void QtSetExposureSource(std::function<QRegion(QWidget*)> source) { exposureSource = std::move(source); }
+
+} // namespace vcl
