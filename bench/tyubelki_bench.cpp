@@ -14,10 +14,13 @@
 //   sequences [runs]      the wall time of the shuffle at each stake and of the
 //                         hand's trip, with real waits, against the sum of the waits
 //   startup               prints the steady clock (CLOCK_MONOTONIC, in ms) as main
-//                         starts, once the toolkit is up, once the windows are built
-//                         and once the main window's first frame is painted, then
-//                         quits; the caller subtracts the moment it started the process
-//   startup-bare          the same for an empty Qt window, for comparison
+//                         starts, once the toolkit is up, after the icon and after
+//                         each window is built, and once the main window's first
+//                         frame is painted, then the peak resident size (kB) at
+//                         that moment, and quits; the caller subtracts the moment
+//                         it started the process
+//
+// The floor the figures are divided by is tyubelki_floor.cpp, a bare Qt program.
 //
 // Figures are printed; nothing here passes or fails on a time.
 
@@ -216,6 +219,20 @@ int Sequences(int runs)
     return 0;
 }
 
+// VmHWM of this process, in kB.
+long PeakResidentKb()
+{
+    long kb = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "VmHWM:", 6) == 0)
+                kb = std::atol(line + 6);
+        std::fclose(status);
+    }
+    return kb;
+}
+
 void Mark(const char* phase)
 {
     const auto now = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch());
@@ -232,6 +249,7 @@ protected:
             m_seen = true;
             QTimer::singleShot(0, [] {
                 Mark("first-frame-at");
+                std::printf("peak-kb %ld\n", PeakResidentKb());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -243,32 +261,27 @@ private:
     bool m_seen = false;
 };
 
+// The start-up's steps one by one, for the breakdown: the icon, then each window.
 int Startup(int& argc, char** argv)
 {
     Mark("main-at");
     Application->Initialize(argc, argv);
     Mark("initialized-at");
-    CreateForms();
+    Application->SetIcon(":/pictures/tyubelki-256.png");
+    Mark("icon-at");
+    Application->CreateForm(Form1);
+    Mark("form1-at");
+    Application->CreateForm(Form2);
+    Mark("form2-at");
+    Application->CreateForm(Form3);
+    Mark("form3-at");
+    Application->CreateForm(Form4);
+    Mark("form4-at");
+    Application->CreateForm(Form5);
     Mark("forms-at");
     FirstPaint watcher;
     Form1->QtSurface()->installEventFilter(&watcher);
     return Application->Run();
-}
-
-// The same steps for an empty Qt window of the table's size: what any Qt
-// program pays here before it shows anything.
-int BareStartup(int& argc, char** argv)
-{
-    Mark("main-at");
-    QApplication application(argc, argv);
-    Mark("initialized-at");
-    QWidget window;
-    window.setGeometry(65, 62, 529, 381);
-    FirstPaint watcher;
-    window.installEventFilter(&watcher);
-    Mark("forms-at");
-    window.show();
-    return QApplication::exec();
 }
 
 } // namespace
@@ -276,16 +289,13 @@ int BareStartup(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s frames [rounds [pause-ms]] | sequences [runs] | startup | startup-bare\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s frames [rounds [pause-ms]] | sequences [runs] | startup\n", argv[0]);
         return 2;
     }
     const char* mode = argv[1];
     const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 0;
     if (std::strcmp(mode, "startup") == 0)
         return Startup(argc, argv);
-    if (std::strcmp(mode, "startup-bare") == 0)
-        return BareStartup(argc, argv);
     Application->Initialize(argc, argv);
     CreateForms();
     if (std::strcmp(mode, "frames") == 0)

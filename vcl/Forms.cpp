@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -406,7 +407,10 @@ void TApplication::Initialize(int& argc, char** argv)
 
 void TApplication::SetIcon(const String& picture)
 {
-    QApplication::setWindowIcon(QIcon(picture));
+    // Given its size, the icon is decoded when a window first needs it, not here.
+    QIcon icon;
+    icon.addFile(picture, QImageReader(picture).size());
+    QApplication::setWindowIcon(icon);
 }
 
 int TApplication::Run()
