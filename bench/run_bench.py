@@ -79,12 +79,12 @@ def bench(program, args, env):
 
 
 def frame_medians(program, pause, env):
-    """{what: median ms} of one run of a program's frames mode."""
+    """{what: (median ms, median ms from the start of its painting)} of one run of a program's frames mode."""
     found = {}
     for line in bench(program, ["frames", "4" if pause else "10", str(pause)], env).splitlines():
         words = line.split()
         if words and words[0] == "frame":
-            found[words[1]] = float(words[words.index("median") + 1])
+            found[words[1]] = (float(words[words.index("median") + 1]), float(words[words.index("painting") + 1]))
     return found
 
 
@@ -105,8 +105,11 @@ def measure(game_bench, floor, env, rounds, figures, platform, phases):
             floor_frame = frame_medians(floor, pause, env)["cups"]
             for what in ("cups", "hand"):
                 figure = figures[(platform, what, pause)]
-                figure.game.append(game[what])
-                figure.floor.append(floor_frame)
+                painting = figures[(platform, what, pause, "painting")]
+                figure.game.append(game[what][0])
+                figure.floor.append(floor_frame[0])
+                painting.game.append(game[what][1])
+                painting.floor.append(floor_frame[1])
                 figure.loads.append(load1())
         for _ in range(STARTS_PER_ROUND):
             game_marks, game_peak = startup(game_bench, env)
@@ -288,6 +291,22 @@ def main():
                                 for phase, label in (("main-at", "libraries loaded"), ("initialized-at", "Qt up"),
                                                      ("first-frame-at", "first frame")))
         print("- %s: game: %s; floor: %s" % (platform, steps, floor_steps))
+    print()
+    print("A frame's parts, medians in ms: before its painting starts (the layer's and Qt's bookkeeping) + "
+          "from there to the frame on the screen (painting, the backing store, sending it to the X server); "
+          "the floor's frame moves two circles:")
+    for platform in ("Xvfb", "offscreen"):
+        for pause in FRAME_PAUSES:
+            parts = []
+            for what, label in (("cups", "two cups"), ("hand", "a hand")):
+                whole, painting = figures[(platform, what, pause)], figures[(platform, what, pause, "painting")]
+                parts.append("%s %.3f + %.3f" % (label, whole.medians()[0] - painting.medians()[0],
+                                                 painting.medians()[0]))
+            floor_whole, floor_painting = figures[(platform, "cups", pause)].medians()[1], \
+                figures[(platform, "cups", pause, "painting")].medians()[1]
+            parts.append("floor %.3f + %.3f" % (floor_whole - floor_painting, floor_painting))
+            rhythm = "after a %d ms wait" % pause if pause else "back to back"
+            print("- %s, %s: %s" % (platform, rhythm, "; ".join(parts)))
     print()
     print("The game alone (Xvfb):")
     for name, waits, wall, ratio in paced:

@@ -10,7 +10,8 @@
 //                         the cost of one frame's Refresh, timed from the end of
 //                         the wait before it to the end of its paint: two cups
 //                         exchanging places, and the player's hand taking the pot;
-//                         each wait lasts pause-ms (0: frames back to back)
+//                         each wait lasts pause-ms (0: frames back to back); and
+//                         the part of it from the start of the table's painting
 //   sequences [runs]      the wall time of the shuffle at each stake and of the
 //                         hand's trip, with real waits, against the sum of the waits
 //   startup               prints the steady clock (CLOCK_MONOTONIC, in ms) as main
@@ -126,8 +127,11 @@ struct FrameTimer {
 
     int pauseMs;
     std::vector<double> frames;
+    std::vector<double> painting; // from the table's paint event to the end of the frame
     Clock::time_point waitEnded;
+    Clock::time_point paintStarted;
     bool timing = false;
+    bool painted = false;
 
     void Install()
     {
@@ -136,20 +140,58 @@ struct FrameTimer {
                 std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
             waitEnded = Clock::now();
             timing = true;
+            painted = false;
         });
         TForm::QtSetRefreshHook([this](TForm* form) {
             if (form != Form1 || !timing)
                 return;
-            frames.push_back(Ms(Clock::now() - waitEnded));
+            const Clock::time_point now = Clock::now();
+            frames.push_back(Ms(now - waitEnded));
+            if (painted)
+                painting.push_back(Ms(now - paintStarted));
             timing = false;
         });
     }
+
+    void PaintStarts()
+    {
+        if (timing && !painted) {
+            paintStarted = Clock::now();
+            painted = true;
+        }
+    }
 };
 
-void PrintFrames(const char* what, int pause, const std::vector<double>& frames)
+// Tells the frame timers when the table's surface starts painting: what comes
+// before is the layer's and Qt's bookkeeping, what follows the painting and
+// the sending of the frame to the screen.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(FrameTimer& a, FrameTimer& b)
+        : m_a(a)
+        , m_b(b)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            m_a.PaintStarts();
+            m_b.PaintStarts();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    FrameTimer& m_a;
+    FrameTimer& m_b;
+};
+
+void PrintFrames(const char* what, int pause, const FrameTimer& timer)
 {
-    std::printf("frame %s pause %d median %.4f ms  p90 %.4f ms  (%zu frames)\n", what, pause, Median(frames),
-                Percentile(frames, 0.9), frames.size());
+    std::printf("frame %s pause %d median %.4f ms  p90 %.4f ms  painting %.4f ms  (%zu frames)\n", what, pause,
+                Median(timer.frames), Percentile(timer.frames, 0.9), Median(timer.painting), timer.frames.size());
 }
 
 int Frames(int rounds, int pause)
@@ -158,6 +200,8 @@ int Frames(int rounds, int pause)
     SignUp();
     FrameTimer shuffle(pause);
     FrameTimer hand(pause);
+    PaintWatch watch(shuffle, hand);
+    Form1->QtSurface()->installEventFilter(&watch);
     for (int round = 0; round < rounds; ++round) {
         Form1->SpinEdit1->SetValue(50);
         shuffle.Install();
@@ -167,8 +211,8 @@ int Frames(int rounds, int pause)
     }
     SetSleepHook({});
     TForm::QtSetRefreshHook({});
-    PrintFrames("cups", pause, shuffle.frames);
-    PrintFrames("hand", pause, hand.frames);
+    PrintFrames("cups", pause, shuffle);
+    PrintFrames("hand", pause, hand);
     return 0;
 }
 

@@ -16,7 +16,8 @@
 //                        three places; each exchange moves two of them); a frame
 //                        is repaint() of the two circles' old and new rectangles,
 //                        timed from the end of the wait before it (pause-ms
-//                        long; 0: back to back) to its return
+//                        long; 0: back to back) to its return, and from the
+//                        start of its paint event to its return
 //
 // Figures are printed; nothing here passes or fails on a time.
 
@@ -148,10 +149,12 @@ class CupsWindow : public QWidget {
 public:
     std::array<QRect, 3> cups {QRect(10, kRestTop, kCup, kCup), QRect(110, kRestTop, kCup, kCup),
                                QRect(210, kRestTop, kCup, kCup)};
+    Clock::time_point paintStarted;
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        paintStarted = Clock::now();
         QPainter painter(this);
         painter.fillRect(event->rect(), palette().window());
         painter.setBrush(Qt::red);
@@ -180,6 +183,7 @@ int Frames(int rounds, int pause)
     constexpr int kPlaces[3][2] = {{0, 1}, {1, 2}, {0, 2}};
     std::array<int, 3> at {0, 1, 2}; // the circle standing in each place
     std::vector<double> frames;
+    std::vector<double> painting;
     for (int exchange = 0; exchange < 20 * rounds; ++exchange) {
         const int a = kPlaces[exchange % 3][0];
         const int b = kPlaces[exchange % 3][1];
@@ -195,12 +199,14 @@ int Frames(int rounds, int pause)
             left.moveTo(from + step.a.x(), kRestTop + step.a.y());
             right.moveTo(to + step.b.x(), kRestTop + step.b.y());
             window.repaint(dirty + QRegion(left) + QRegion(right));
-            frames.push_back(Ms(Clock::now() - waitEnded));
+            const Clock::time_point now = Clock::now();
+            frames.push_back(Ms(now - waitEnded));
+            painting.push_back(Ms(now - window.paintStarted));
         }
         std::swap(at[a], at[b]);
     }
-    std::printf("frame cups pause %d median %.4f ms  p90 %.4f ms  (%zu frames)\n", pause, Median(frames),
-                Percentile(frames, 0.9), frames.size());
+    std::printf("frame cups pause %d median %.4f ms  p90 %.4f ms  painting %.4f ms  (%zu frames)\n", pause,
+                Median(frames), Percentile(frames, 0.9), Median(painting), frames.size());
     return 0;
 }
 
@@ -216,6 +222,10 @@ int main(int argc, char** argv)
     if (std::strcmp(mode, "startup") == 0)
         return Startup(argc, argv);
     if (std::strcmp(mode, "frames") == 0) {
+        // Frames go to the X server through the socket, as the game sends them:
+        // after a wait that is the faster way here (see vcl/Forms.cpp).
+        if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+            qputenv("QT_XCB_NO_MITSHM", "1");
         QApplication application(argc, argv);
         const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
         return Frames(rounds, argc > 3 ? std::max(0, std::atoi(argv[3])) : 0);
