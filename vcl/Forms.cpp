@@ -34,6 +34,9 @@ public:
     {
         setMouseTracking(true); // for the flat buttons' frame under the pointer
         setFocusPolicy(Qt::NoFocus);
+        // It fills all it paints with the form's colour, and it covers the
+        // scroll area's viewport: Qt need not paint the viewport beneath it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
