@@ -171,6 +171,7 @@ int Frames(int rounds, int pause)
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); // as the game: waits end on time
 #endif
     CupsWindow window;
+    window.setAttribute(Qt::WA_OpaquePaintEvent); // its paint event fills all it paints, as the game's does
     window.move(kLeft, kTop);
     window.resize(kWidth, kHeight);
     window.show();
