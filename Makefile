@@ -29,10 +29,12 @@ check: deps-check build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
 
-# `make bench` prints the benchmarks' figures beside their targets (bench/run_bench.py).
+# `make bench` prints the game's figures beside a bare Qt program's, and their
+# ratios, as a table for the README (bench/run_bench.py); BENCH_ROUNDS rounds each.
+BENCH_ROUNDS ?= 5
 .PHONY: bench
 bench: deps-check build
-	/usr/bin/python3 -B bench/run_bench.py $(BUILD)
+	/usr/bin/python3 -B bench/run_bench.py $(BUILD) $(BENCH_ROUNDS)
 
 deps-play:
 	@./tools/install-deps.sh $(PLAY_PACKAGES)

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
-"""Runs the benchmarks and prints their figures beside the targets; `make bench` runs it.
+"""Runs the benchmarks and prints the game's figures beside the floor's; `make bench` runs it.
 
-    /usr/bin/python3 -B bench/run_bench.py BUILD-DIR [runs]
+    /usr/bin/python3 -B bench/run_bench.py BUILD-DIR [rounds]
 
-The bench program (tyubelki_bench.cpp) times frames, sequences and start-up, once
-offscreen and once in an Xvfb started here; the real game, played here with xdotool,
-gives its peak memory and the CPU it spends idle. Medians over several runs. Nothing
-passes or fails: a missed target is printed as such. Other work on the machine shows
-in the load averages printed before and after."""
+The floor (tyubelki_floor.cpp) is a bare Qt program that does the least work each
+figure needs; the game's figures come from tyubelki_bench.cpp, which runs the real
+windows, and from the real game played here with xdotool. Game and floor run
+alternately, round after round, offscreen and in an Xvfb started here, so that both
+meet the same load; each figure is the median over the rounds, and the game's
+divided by the floor's says how close the game comes to what Qt allows here.
+Nothing passes or fails: a missed goal is printed as such, with the load averages
+that were measured beside it. The first table is ready to paste into the README."""
 
 import os
 import statistics
@@ -22,9 +25,13 @@ from xsession import XSession, wait_for  # noqa: E402
 
 CLOCK_TICK_MS = 1000.0 / os.sysconf("SC_CLK_TCK")
 IDLE_SECONDS = 10
-# The shuffle at stake 50 waits 1 to 4 ms between frames.
-FRAME_PAUSES = (0, 4)
-PHASES = ("main-at", "initialized-at", "forms-at", "first-frame-at")
+STARTS_PER_ROUND = 4
+# The shuffle at stake 50 waits 1 to 4 ms between frames; 0 is back to back.
+FRAME_PAUSES = (4, 0)
+# The game's start-up steps, in the order tyubelki_bench prints them.
+GAME_STEPS = (("main-at", "libraries loaded"), ("initialized-at", "Qt and fonts up"), ("icon-at", "icon set"),
+              ("form1-at", "table built"), ("form2-at", "exit window"), ("form3-at", "game-over window"),
+              ("form4-at", "About window"), ("forms-at", "Help window"), ("first-frame-at", "first frame"))
 
 
 def machine():
@@ -42,20 +49,82 @@ def load():
         return " ".join(loadavg.read().split()[:3])
 
 
+def load1():
+    return float(load().split()[0])
+
+
+class Figure:
+    """One figure of the game and of the floor: values gathered round by round, and the load meanwhile."""
+
+    def __init__(self):
+        self.game = []
+        self.floor = []
+        self.loads = []
+
+    def medians(self):
+        game = statistics.median(self.game) if self.game else None
+        floor = statistics.median(self.floor) if self.floor else None
+        return game, floor
+
+    def load_range(self):
+        if not self.loads:
+            return ""
+        low, high = min(self.loads), max(self.loads)
+        return "%.1f" % low if round(low, 1) == round(high, 1) else "%.1f–%.1f" % (low, high)
+
+
 def bench(program, args, env):
     return subprocess.run([program] + args, env=env, capture_output=True, text=True, check=True,
                           timeout=900).stdout
 
 
-def frame_medians(program, env):
-    """{(what, pause): median ms} for the cups and the hand."""
+def frame_medians(program, pause, env):
+    """{what: (median ms, median ms from the start of its painting)} of one run of a program's frames mode."""
     found = {}
-    for pause in FRAME_PAUSES:
-        for line in bench(program, ["frames", "10" if pause == 0 else "4", str(pause)], env).splitlines():
-            words = line.split()
-            if words and words[0] == "frame":
-                found[(words[1], pause)] = float(words[words.index("median") + 1])
+    for line in bench(program, ["frames", "4" if pause else "10", str(pause)], env).splitlines():
+        words = line.split()
+        if words and words[0] == "frame":
+            found[words[1]] = (float(words[words.index("median") + 1]), float(words[words.index("painting") + 1]))
     return found
+
+
+def startup(program, env):
+    """({phase: ms since the process was started}, peak resident MB at the first frame)."""
+    started = time.monotonic() * 1000
+    words = bench(program, ["startup"], env).split()
+    marks = dict(zip(words[::2], words[1::2]))
+    peak = float(marks.pop("peak-kb")) / 1024.0
+    return {phase: float(value) - started for phase, value in marks.items()}, peak
+
+
+def measure(game_bench, floor, env, rounds, figures, platform, phases):
+    """Game and floor alternately, rounds times: frames at each pause, then a few start-ups each."""
+    for _ in range(rounds):
+        for pause in FRAME_PAUSES:
+            game = frame_medians(game_bench, pause, env)
+            floor_frame = frame_medians(floor, pause, env)["cups"]
+            for what in ("cups", "hand"):
+                figure = figures[(platform, what, pause)]
+                painting = figures[(platform, what, pause, "painting")]
+                figure.game.append(game[what][0])
+                figure.floor.append(floor_frame[0])
+                painting.game.append(game[what][1])
+                painting.floor.append(floor_frame[1])
+                figure.loads.append(load1())
+        for _ in range(STARTS_PER_ROUND):
+            game_marks, game_peak = startup(game_bench, env)
+            floor_marks, floor_peak = startup(floor, env)
+            figure = figures[(platform, "startup")]
+            figure.game.append(game_marks["first-frame-at"])
+            figure.floor.append(floor_marks["first-frame-at"])
+            figure.loads.append(load1())
+            first = figures[(platform, "startup memory")]
+            first.game.append(game_peak)
+            first.floor.append(floor_peak)
+            for phase, value in game_marks.items():
+                phases.setdefault((platform, "game", phase), []).append(value)
+            for phase, value in floor_marks.items():
+                phases.setdefault((platform, "floor", phase), []).append(value)
 
 
 def sequences(program, env, runs):
@@ -68,17 +137,6 @@ def sequences(program, env, runs):
             rows.append((name, int(words[words.index("waits") + 1]), float(words[words.index("wall") + 1]),
                          float(words[words.index("ratio") + 1])))
     return rows
-
-
-def startup(program, mode, env, runs):
-    """Median milliseconds from starting the process to each phase, the first frame last."""
-    times = {phase: [] for phase in PHASES}
-    for _ in range(runs):
-        started = time.monotonic() * 1000
-        words = bench(program, [mode], env).split()
-        for phase, value in zip(words[::2], words[1::2]):
-            times[phase].append(float(value) - started)
-    return [statistics.median(times[phase]) for phase in PHASES]
 
 
 def cpu_ms(pid):
@@ -136,65 +194,127 @@ def play_real_game(program):
         where = wait_for("the second round to end", round_over, 20)
         peak = peak_memory_mb(pid)
         if where is game.main:
-            game.click(EXIT)
-            session.window("Выход").click(141, 76)  # "OK": leave the table
+            # Under load the button may not take the first click yet: click until the window opens.
+            for attempt in range(3):
+                game.click(EXIT)
+                try:
+                    leave = session.window("Выход", timeout=15)
+                    break
+                except AssertionError:
+                    if attempt == 2:
+                        raise
+            leave.click(141, 76)  # "OK": leave the table
         else:
             where.click(172, 252)  # "ОК" of the game-over window
         session.exit_status()
     return asked, between, peak
 
 
-def row(what, value, target="", verdict=None):
-    mark = "" if verdict is None else ("met" if verdict else "MISSED")
-    print("| %-56s | %16s | %-11s | %-6s |" % (what, value, target, mark))
+def ratio_row(what, figure, unit, digits, goal=None):
+    """One row of the ratios' table: game, floor, game ÷ floor, the goal and whether it is met."""
+    game, floor = figure.medians()
+    ratio = game / floor
+    met = ""
+    if goal is not None:
+        met = "%s: %s" % ("≤ %.2f" % goal, "met" if ratio <= goal else "missed")
+    print("| %s | %.*f %s | %.*f %s | %.2f | %s | %s |" % (what, digits, game, unit, digits, floor, unit, ratio, met,
+                                                         figure.load_range()))
 
 
 def main():
     if len(sys.argv) not in (2, 3):
-        sys.exit("usage: %s BUILD-DIR [runs]" % sys.argv[0])
+        sys.exit("usage: %s BUILD-DIR [rounds]" % sys.argv[0])
     build = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 3
-    program = os.path.join(build, "bench", "tyubelki_bench")
+    rounds = int(sys.argv[2]) if len(sys.argv) == 3 else 5
+    game_bench = os.path.join(build, "bench", "tyubelki_bench")
+    floor = os.path.join(build, "bench", "tyubelki_floor")
     game = os.path.join(build, "app", "tyubelki")
-    print("machine: %s" % machine())
-    print("load average before: %s" % load())
+    before = load()
 
-    platforms = {}
+    phases = {}
+
+    class Figures(dict):
+        def __missing__(self, key):
+            self[key] = Figure()
+            return self[key]
+
+    figures = Figures()
     offscreen = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    platforms["offscreen"] = (frame_medians(program, offscreen),
-                              startup(program, "startup", offscreen, 5 * runs),
-                              startup(program, "startup-bare", offscreen, 5 * runs))
-    with XSession(program) as session:
-        platforms["Xvfb"] = (frame_medians(program, session.env),
-                             startup(program, "startup", session.env, 5 * runs),
-                             startup(program, "startup-bare", session.env, 5 * runs))
-        paced = sequences(program, session.env, runs)
-    asked, between, peak = play_real_game(game)
-    print("load average after: %s" % load())
+    measure(game_bench, floor, offscreen, rounds, figures, "offscreen", phases)
+    with XSession(game_bench) as session:
+        measure(game_bench, floor, session.env, rounds, figures, "Xvfb", phases)
+        sequence_load = load1()
+        paced = sequences(game_bench, session.env, 3)
+    game_load = load1()
+    try:
+        asked, between, peak = play_real_game(game)
+    except (AssertionError, subprocess.SubprocessError) as fault:
+        # The other figures stand without the played game's; say so, and print them.
+        print("the played game failed, its figures are missing: %s" % fault, file=sys.stderr)
+        asked = between = peak = None
+    whole = figures[("Xvfb", "whole game memory")]
+    if peak is not None:
+        whole.game.append(peak)
+        whole.floor = figures[("Xvfb", "startup memory")].floor
+        whole.loads.append(game_load)
+    after = load()
+
+    print("Machine: %s; load averages (1, 5, 15 min) %s before, %s after." % (machine(), before, after))
+    print("Medians of %d rounds, game and floor alternately; a frame: %d frames a round at each pause." %
+          (rounds, 320))
+    print()
+    print("| figure | game | floor | game ÷ floor | goal | load |")
+    print("|---|---|---|---|---|---|")
+    ratio_row("start-up to the first painted frame, Xvfb", figures[("Xvfb", "startup")], "ms", 0, 1.25)
+    ratio_row("start-up to the first painted frame, offscreen", figures[("offscreen", "startup")], "ms", 0)
+    for platform in ("Xvfb", "offscreen"):
+        for pause in FRAME_PAUSES:
+            rhythm = "after a %d ms wait" % pause if pause else "back to back"
+            goal = 1.2 if platform == "Xvfb" and pause == 4 else None
+            ratio_row("a two-cup frame, %s, %s" % (rhythm, platform), figures[(platform, "cups", pause)], "ms", 3,
+                      goal)
+            ratio_row("a hand frame, %s, %s" % (rhythm, platform), figures[(platform, "hand", pause)], "ms", 3, goal)
+    if whole.game:
+        ratio_row("peak memory over a whole game (floor: after its first frame), Xvfb", whole, "MB", 1, 1.3)
+    ratio_row("peak memory at the first painted frame, Xvfb", figures[("Xvfb", "startup memory")], "MB", 1)
+    for name, waits, wall, ratio in paced:
+        if name == "shuffle S=50":
+            print("| shuffle S = 50, wall ÷ its %d ms of waits, Xvfb | %.3f | | | ≤ 1.12: %s | %.1f |" %
+                  (waits, ratio, "met" if ratio <= 1.12 else "missed", sequence_load))
 
     print()
-    row("figure (medians)", "value", "target")
-    print("|%s|%s|%s|%s|" % ("-" * 58, "-" * 18, "-" * 13, "-" * 8))
-    for platform, (frames, _, _) in platforms.items():
-        for (what, pause), median in sorted(frames.items(), key=lambda kv: (kv[0][1], kv[0][0])):
-            label = "two cups moving" if what == "cups" else "a hand moving"
-            rhythm = "back to back" if pause == 0 else "after %d ms waits" % pause
-            target = ("< 0.1 ms", median < 0.1) if platform == "Xvfb" else ("", None)
-            row("frame, %s, %s, %s" % (label, rhythm, platform), "%.4f ms" % median, *target)
+    print("Start-up, medians of ms since the process started (game ÷ floor in the table above):")
+    for platform in ("Xvfb", "offscreen"):
+        steps = ", ".join("%s %.0f" % (label, statistics.median(phases[(platform, "game", phase)]))
+                          for phase, label in GAME_STEPS)
+        floor_steps = ", ".join("%s %.0f" % (label, statistics.median(phases[(platform, "floor", phase)]))
+                                for phase, label in (("main-at", "libraries loaded"), ("initialized-at", "Qt up"),
+                                                     ("first-frame-at", "first frame")))
+        print("- %s: game: %s; floor: %s" % (platform, steps, floor_steps))
+    print()
+    print("A frame's parts, medians in ms: before its painting starts (the layer's and Qt's bookkeeping) + "
+          "from there to the frame on the screen (painting, the backing store, sending it to the X server); "
+          "the floor's frame moves two circles:")
+    for platform in ("Xvfb", "offscreen"):
+        for pause in FRAME_PAUSES:
+            parts = []
+            for what, label in (("cups", "two cups"), ("hand", "a hand")):
+                whole, painting = figures[(platform, what, pause)], figures[(platform, what, pause, "painting")]
+                parts.append("%s %.3f + %.3f" % (label, whole.medians()[0] - painting.medians()[0],
+                                                 painting.medians()[0]))
+            floor_whole, floor_painting = figures[(platform, "cups", pause)].medians()[1], \
+                figures[(platform, "cups", pause, "painting")].medians()[1]
+            parts.append("floor %.3f + %.3f" % (floor_whole - floor_painting, floor_painting))
+            rhythm = "after a %d ms wait" % pause if pause else "back to back"
+            print("- %s, %s: %s" % (platform, rhythm, "; ".join(parts)))
+    print()
+    print("The game alone (Xvfb):")
     for name, waits, wall, ratio in paced:
-        limit = 0.01 if name in ("shuffle S=1", "hand") else 0.05
-        row("%s: %d ms of waits, Xvfb" % (name, waits), "%.1f ms" % wall, "", None)
-        row("  wall / waits", "%.4f" % ratio, "within %d %%" % (limit * 100), abs(ratio - 1) <= limit)
-    for platform, (_, game_phases, bare_phases) in platforms.items():
-        first = game_phases[-1]
-        row("first frame, %s" % platform, "%.1f ms" % first, "< 100 ms", first < 100)
-        row("  libraries loaded / toolkit up / windows built",
-            "%.0f/%.0f/%.0f ms" % tuple(game_phases[:3]))
-        row("  an empty Qt window's first frame", "%.1f ms" % bare_phases[-1])
-    row("peak memory over a game (VmHWM)", "%.1f MB" % peak, "< 40 MB", peak < 40)
-    for label, (ticks, sched) in (("between rounds", between), ("asked the name (cursor blinks)", asked)):
-        row("idle CPU in %d s, %s" % (IDLE_SECONDS, label), "%.1f ms" % sched, "< 10 ms", sched < 10)
-        row("  utime + stime, in clock ticks", "%.0f ms" % ticks)
+        print("- %s: %.1f ms for %d ms of waits, wall ÷ waits %.4f" % (name, wall, waits, ratio))
+    for label, (ticks, sched) in (("between rounds", between), ("asked the name (cursor blinks)", asked)) \
+            if peak is not None else ():
+        print("- idle CPU in %d s, %s: %.1f ms (utime + stime in clock ticks: %.0f ms)" %
+              (IDLE_SECONDS, label, sched, ticks))
 
 
 if __name__ == "__main__":

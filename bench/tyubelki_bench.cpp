@@ -10,14 +10,18 @@
 //                         the cost of one frame's Refresh, timed from the end of
 //                         the wait before it to the end of its paint: two cups
 //                         exchanging places, and the player's hand taking the pot;
-//                         each wait lasts pause-ms (0: frames back to back)
+//                         each wait lasts pause-ms (0: frames back to back); and
+//                         the part of it from the start of the table's painting
 //   sequences [runs]      the wall time of the shuffle at each stake and of the
 //                         hand's trip, with real waits, against the sum of the waits
 //   startup               prints the steady clock (CLOCK_MONOTONIC, in ms) as main
-//                         starts, once the toolkit is up, once the windows are built
-//                         and once the main window's first frame is painted, then
-//                         quits; the caller subtracts the moment it started the process
-//   startup-bare          the same for an empty Qt window, for comparison
+//                         starts, once the toolkit is up, after the icon and after
+//                         each window is built, and once the main window's first
+//                         frame is painted, then the peak resident size (kB) at
+//                         that moment, and quits; the caller subtracts the moment
+//                         it started the process
+//
+// The floor the figures are divided by is tyubelki_floor.cpp, a bare Qt program.
 //
 // Figures are printed; nothing here passes or fails on a time.
 
@@ -123,8 +127,11 @@ struct FrameTimer {
 
     int pauseMs;
     std::vector<double> frames;
+    std::vector<double> painting; // from the table's paint event to the end of the frame
     Clock::time_point waitEnded;
+    Clock::time_point paintStarted;
     bool timing = false;
+    bool painted = false;
 
     void Install()
     {
@@ -133,20 +140,58 @@ struct FrameTimer {
                 std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
             waitEnded = Clock::now();
             timing = true;
+            painted = false;
         });
         TForm::QtSetRefreshHook([this](TForm* form) {
             if (form != Form1 || !timing)
                 return;
-            frames.push_back(Ms(Clock::now() - waitEnded));
+            const Clock::time_point now = Clock::now();
+            frames.push_back(Ms(now - waitEnded));
+            if (painted)
+                painting.push_back(Ms(now - paintStarted));
             timing = false;
         });
     }
+
+    void PaintStarts()
+    {
+        if (timing && !painted) {
+            paintStarted = Clock::now();
+            painted = true;
+        }
+    }
 };
 
-void PrintFrames(const char* what, int pause, const std::vector<double>& frames)
+// Tells the frame timers when the table's surface starts painting: what comes
+// before is the layer's and Qt's bookkeeping, what follows the painting and
+// the sending of the frame to the screen.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(FrameTimer& a, FrameTimer& b)
+        : m_a(a)
+        , m_b(b)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            m_a.PaintStarts();
+            m_b.PaintStarts();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    FrameTimer& m_a;
+    FrameTimer& m_b;
+};
+
+void PrintFrames(const char* what, int pause, const FrameTimer& timer)
 {
-    std::printf("frame %s pause %d median %.4f ms  p90 %.4f ms  (%zu frames)\n", what, pause, Median(frames),
-                Percentile(frames, 0.9), frames.size());
+    std::printf("frame %s pause %d median %.4f ms  p90 %.4f ms  painting %.4f ms  (%zu frames)\n", what, pause,
+                Median(timer.frames), Percentile(timer.frames, 0.9), Median(timer.painting), timer.frames.size());
 }
 
 int Frames(int rounds, int pause)
@@ -155,6 +200,8 @@ int Frames(int rounds, int pause)
     SignUp();
     FrameTimer shuffle(pause);
     FrameTimer hand(pause);
+    PaintWatch watch(shuffle, hand);
+    Form1->QtSurface()->installEventFilter(&watch);
     for (int round = 0; round < rounds; ++round) {
         Form1->SpinEdit1->SetValue(50);
         shuffle.Install();
@@ -164,8 +211,8 @@ int Frames(int rounds, int pause)
     }
     SetSleepHook({});
     TForm::QtSetRefreshHook({});
-    PrintFrames("cups", pause, shuffle.frames);
-    PrintFrames("hand", pause, hand.frames);
+    PrintFrames("cups", pause, shuffle);
+    PrintFrames("hand", pause, hand);
     return 0;
 }
 
@@ -216,6 +263,20 @@ int Sequences(int runs)
     return 0;
 }
 
+// VmHWM of this process, in kB.
+long PeakResidentKb()
+{
+    long kb = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "VmHWM:", 6) == 0)
+                kb = std::atol(line + 6);
+        std::fclose(status);
+    }
+    return kb;
+}
+
 void Mark(const char* phase)
 {
     const auto now = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch());
@@ -232,6 +293,7 @@ protected:
             m_seen = true;
             QTimer::singleShot(0, [] {
                 Mark("first-frame-at");
+                std::printf("peak-kb %ld\n", PeakResidentKb());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -243,32 +305,27 @@ private:
     bool m_seen = false;
 };
 
+// The start-up's steps one by one, for the breakdown: the icon, then each window.
 int Startup(int& argc, char** argv)
 {
     Mark("main-at");
     Application->Initialize(argc, argv);
     Mark("initialized-at");
-    CreateForms();
+    Application->SetIcon(":/pictures/tyubelki-256.png");
+    Mark("icon-at");
+    Application->CreateForm(Form1);
+    Mark("form1-at");
+    Application->CreateForm(Form2);
+    Mark("form2-at");
+    Application->CreateForm(Form3);
+    Mark("form3-at");
+    Application->CreateForm(Form4);
+    Mark("form4-at");
+    Application->CreateForm(Form5);
     Mark("forms-at");
     FirstPaint watcher;
     Form1->QtSurface()->installEventFilter(&watcher);
     return Application->Run();
-}
-
-// The same steps for an empty Qt window of the table's size: what any Qt
-// program pays here before it shows anything.
-int BareStartup(int& argc, char** argv)
-{
-    Mark("main-at");
-    QApplication application(argc, argv);
-    Mark("initialized-at");
-    QWidget window;
-    window.setGeometry(65, 62, 529, 381);
-    FirstPaint watcher;
-    window.installEventFilter(&watcher);
-    Mark("forms-at");
-    window.show();
-    return QApplication::exec();
 }
 
 } // namespace
@@ -276,16 +333,13 @@ int BareStartup(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s frames [rounds [pause-ms]] | sequences [runs] | startup | startup-bare\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s frames [rounds [pause-ms]] | sequences [runs] | startup\n", argv[0]);
         return 2;
     }
     const char* mode = argv[1];
     const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 0;
     if (std::strcmp(mode, "startup") == 0)
         return Startup(argc, argv);
-    if (std::strcmp(mode, "startup-bare") == 0)
-        return BareStartup(argc, argv);
     Application->Initialize(argc, argv);
     CreateForms();
     if (std::strcmp(mode, "frames") == 0)

@@ -440,6 +440,26 @@ private slots:
         QCOMPARE(edit->toPlainText(), QString());
     }
 
+    // What the player typed into a memo that can be edited gives way to the
+    // lines when one is added: the memo shows its lines, nothing else.
+    void memoShowsItsLinesAfterThePlayerTyped()
+    {
+        TForm form;
+        auto* memo = new TMemo(&form);
+        memo->SetBounds(0, 0, 153, 97);
+        memo->Lines().Add("первая");
+        memo->Lines().Add("вторая");
+        QVERIFY(ShowAndWait(form));
+        memo->SetFocus();
+        auto* edit = static_cast<QPlainTextEdit*>(memo->QtWidget());
+        QTest::keyClicks(edit, "xyz");
+        QVERIFY(edit->toPlainText().contains("xyz"));
+        memo->Lines().Add("третья");
+        QCOMPARE(edit->toPlainText(), QString("первая\nвторая\nтретья"));
+        memo->Lines().Add("четвёртая");
+        QCOMPARE(edit->toPlainText(), QString("первая\nвторая\nтретья\nчетвёртая"));
+    }
+
     // A long line breaks between words, never inside one that fits.
     void memoWrapsAtWordBoundaries()
     {
@@ -484,6 +504,9 @@ private slots:
         auto* edit = static_cast<QPlainTextEdit*>(memo->QtWidget());
         QCOMPARE(edit->verticalScrollBar()->isVisible(), scrollBars == ssVertical);
         QVERIFY(!edit->horizontalScrollBar()->isVisible());
+        // Filled a line at a time, it still opens at its first line.
+        QCOMPARE(edit->verticalScrollBar()->value(), 0);
+        QCOMPARE(edit->textCursor().position(), 0);
         const QImage image = Painted(form);
         const QRgb aqua = qRgb(0, 255, 255);
         QCOMPARE(image.pixel(memo->Left(), memo->Top() + 30) == aqua, border == bsNone);

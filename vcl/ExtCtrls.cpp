@@ -75,16 +75,20 @@ void TImage::SetTransparent(bool transparent)
 
 void TImage::PictureChanged()
 {
-    m_qtPixmap = QPixmap::fromImage(m_picture.QtImage());
-    if (m_transparent && !m_qtPixmap.isNull())
-        m_qtPixmap.setMask(m_qtPixmap.createMaskFromColor(Qt::white, Qt::MaskInColor));
-    if (m_autoSize && !m_qtPixmap.isNull())
+    // The pixmap is made at the first paint that shows the picture.
+    m_qtPixmap = QPixmap();
+    if (m_autoSize && m_picture.Width() > 0)
         SetBounds(Left(), Top(), m_picture.Width(), m_picture.Height());
     Invalidate();
 }
 
 void TImage::QtPaint(QPainter& painter)
 {
+    if (m_qtPixmap.isNull() && m_picture.Width() > 0) {
+        m_qtPixmap = QPixmap::fromImage(m_picture.QtImage());
+        if (m_transparent)
+            m_qtPixmap.setMask(m_qtPixmap.createMaskFromColor(Qt::white, Qt::MaskInColor));
+    }
     if (m_qtPixmap.isNull())
         return;
     if (m_stretch)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +38,9 @@ public:
     {
         setMouseTracking(true); // for the flat buttons' frame under the pointer
         setFocusPolicy(Qt::NoFocus);
+        // It fills all it paints with the form's colour, and it covers the
+        // scroll area's viewport: Qt need not paint the viewport beneath it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
@@ -429,7 +433,10 @@ void TApplication::Initialize(int& argc, char** argv)
 
 void TApplication::SetIcon(const String& picture)
 {
-    QApplication::setWindowIcon(QIcon(picture));
+    // Given its size, the icon is decoded when a window first needs it, not here.
+    QIcon icon;
+    icon.addFile(picture, QImageReader(picture).size());
+    QApplication::setWindowIcon(icon);
 }
 
 int TApplication::Run()

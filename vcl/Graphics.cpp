@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QPalette>
 
 #include <cstdio>
@@ -141,16 +142,37 @@ String TFont::QtVisibleText(const String& text) const
     return shown;
 }
 
+namespace {
+
+[[noreturn]] void PictureMissing(const String& path)
+{
+    std::fprintf(stderr, "tyubelki: picture %s is missing from the build\n", qPrintable(path));
+    std::abort();
+}
+
+} // namespace
+
 void TPicture::LoadFromFile(const String& path)
 {
-    QImage image(path);
-    if (image.isNull()) {
-        std::fprintf(stderr, "tyubelki: picture %s is missing from the build\n", qPrintable(path));
-        std::abort();
-    }
-    m_image = image.convertToFormat(QImage::Format_RGB32);
+    const QSize size = QImageReader(path).size();
+    if (!size.isValid())
+        PictureMissing(path);
+    m_path = path;
+    m_size = size;
+    m_image = QImage();
     if (OnChange)
         OnChange();
+}
+
+const QImage& TPicture::QtImage() const
+{
+    if (m_image.isNull() && !m_path.isEmpty()) {
+        const QImage image(m_path);
+        if (image.isNull())
+            PictureMissing(m_path);
+        m_image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    return m_image;
 }
 
 void QtLoadFonts()

@@ -99,18 +99,22 @@ private:
 };
 
 // A picture loaded from the game's compiled-in resources (":/pictures/...").
+// Loading reads the picture's size only; its pixels are decoded where first
+// needed, so that the pictures of windows not yet shown cost nothing at start-up.
 class TPicture {
 public:
     // Fails loudly: a missing picture is a build fault, never a blank.
     void LoadFromFile(const String& path);
-    int Width() const { return m_image.width(); }
-    int Height() const { return m_image.height(); }
+    int Width() const { return m_size.width(); }
+    int Height() const { return m_size.height(); }
     std::function<void()> OnChange;
 
-    const QImage& QtImage() const { return m_image; }
+    const QImage& QtImage() const;
 
 private:
-    QImage m_image;
+    String m_path;
+    QSize m_size;
+    mutable QImage m_image;
 };
 
 // Loads the look-alike fonts of the classic desktop that the game's texts use.

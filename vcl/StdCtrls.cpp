@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <limits>
 
@@ -157,10 +159,28 @@ TMemo::TMemo(TForm* owner)
 
 void TMemo::LinesChanged()
 {
-    QStringList lines;
-    for (int i = 0; i < m_lines.Count(); ++i)
-        lines << m_lines.Strings(i);
-    static_cast<QPlainTextEdit*>(QtWidget())->setPlainText(lines.join(QLatin1Char('\n')));
+    auto* edit = static_cast<QPlainTextEdit*>(QtWidget());
+    QTextDocument* document = edit->document();
+    const int count = m_lines.Count();
+    // The help's memos are filled a line at a time at start-up; setting the
+    // whole text at each line would lay it out again and again. A line added
+    // after the ones already shown goes in alone, where the player's cursor
+    // and the scroll position do not see it, as if the whole text had been set.
+    if (count > 1 && m_linesInWidget == count - 1 && !document->isModified()) {
+        document->setUndoRedoEnabled(false);
+        QTextCursor end(document);
+        end.movePosition(QTextCursor::End);
+        end.insertBlock();
+        end.insertText(m_lines.Strings(count - 1));
+        document->setUndoRedoEnabled(true);
+        document->setModified(false);
+    } else {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines << m_lines.Strings(i);
+        edit->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+    m_linesInWidget = count;
 }
 
 void TMemo::SetReadOnly(bool readOnly)

@@ -97,6 +97,7 @@ private:
     void LinesChanged();
 
     TStrings m_lines;
+    int m_linesInWidget = 0; // the lines the widget holds, as set by the layer
     bool m_readOnly = false;
     TScrollStyle m_scrollBars = ssNone;
     TBorderStyle m_borderStyle = bsSingle;
