@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "Desktop.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
@@ -398,7 +400,8 @@ void TApplication::Initialize(int& argc, char** argv)
         // wait; a frame of the game is a few small rectangles, cheaper sent whole.
         if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
             qputenv("QT_XCB_NO_MITSHM", "1");
-        m_qtApplication = std::make_unique<QApplication>(argc, argv);
+        m_qtApplication = QtOpenDesktop(argc, argv);
+        QtWatchDesktop();
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QtLoadFonts();
@@ -414,6 +417,7 @@ int TApplication::Run()
     if (m_mainForm)
         m_mainForm->Show();
     const int status = m_terminated ? 0 : QApplication::exec();
+    QtStopWatchingDesktop();
     QtDestroyForms();
     m_qtApplication.reset();
     return status;

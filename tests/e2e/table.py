@@ -157,10 +157,12 @@ class Table:
 
 
 def main():
-    """Runs the test module's cases against the game binary named on the command line."""
-    if len(sys.argv) != 2:
-        sys.exit("usage: %s PATH-TO-tyubelki" % sys.argv[0])
+    """Runs the test module's cases against the game binary named on the command line,
+    under the window manager named after it (metacity if none)."""
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: %s PATH-TO-tyubelki [WINDOW-MANAGER]" % sys.argv[0])
     XSessionCase.program = sys.argv[1]
+    XSessionCase.wm = sys.argv[2] if len(sys.argv) == 3 else "metacity"
     unittest.main(argv=sys.argv[:1], verbosity=2)
 
 
@@ -168,9 +170,10 @@ class XSessionCase(unittest.TestCase):
     """Each case gets a fresh X server, window manager and game."""
 
     program = None
+    wm = "metacity"
 
     def setUp(self):
-        self.session = XSession(self.program).__enter__()
+        self.session = XSession(self.program, wm=self.wm).__enter__()
         self.addCleanup(self.session.close)
         # A Russian group beside the US one, so that xdotool finds the Cyrillic letters
         # in the keymap instead of remapping keys behind the game's back.
