@@ -5,8 +5,9 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-PLAY_PACKAGES = cmake g++ make qt6-base-dev fonts-wine fonts-liberation fonts-dejavu-core
+PLAY_PACKAGES = cmake g++ make qt6-base-dev libxcb1-dev fonts-wine fonts-liberation fonts-dejavu-core
 CHECK_PACKAGES = $(PLAY_PACKAGES) xvfb xdotool x11-utils metacity imagemagick \
+                 openbox icewm xfwm4 xfconf dbus dbus-x11 x11-xkb-utils libx11-6 \
                  desktop-file-utils appstream dpkg-dev file
 
 .PHONY: play check deps-play deps-check build build-asan clean

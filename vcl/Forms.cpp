@@ -195,6 +195,11 @@ void TForm::ApplyGeometry()
 
 void TForm::QtFrameChanged()
 {
+    // Maximized (a window manager may offer it though the form asks for no such
+    // button), the window manager sizes the window: the controls keep their
+    // places at the top left, and the laid-out frame comes back on restore.
+    if (m_qtWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     const QRect outer = m_qtWindow->frameGeometry();
     const QRect inner = m_qtWindow->geometry();
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),

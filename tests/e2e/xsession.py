@@ -52,9 +52,10 @@ class _ClientMessage(ctypes.Structure):
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
 
-def send_close_request(display, wid):
-    """Asks the window manager to close a window, as a task bar or pager does (_NET_CLOSE_WINDOW);
-    the window manager then sends the program its own close request (WM_DELETE_WINDOW)."""
+def send_window_manager_request(display, wid, message, *data):
+    """Sends the window manager a request about a window, as a task bar or pager does
+    (EWMH client messages: _NET_CLOSE_WINDOW, _NET_WM_STATE ...). Data words given as
+    text are atom names."""
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -69,12 +70,13 @@ def send_close_request(display, wid):
     if not connection:
         raise RuntimeError("cannot open display %s" % display)
     try:
-        message = _ClientMessage(type=33, send_event=1, window=wid, format=32,  # ClientMessage
-                                 message_type=x11.XInternAtom(connection, b"_NET_CLOSE_WINDOW", 0))
-        message.data[0] = 0  # now
-        message.data[1] = 2  # from a pager or task bar
+        atom = lambda name: x11.XInternAtom(connection, name.encode(), 0)
+        event = _ClientMessage(type=33, send_event=1, window=wid, format=32,  # ClientMessage
+                               message_type=atom(message))
+        for i, word in enumerate(data):
+            event.data[i] = atom(word) if isinstance(word, str) else word
         redirect = (1 << 20) | (1 << 19)  # SubstructureRedirectMask | SubstructureNotifyMask
-        x11.XSendEvent(connection, x11.XDefaultRootWindow(connection), 0, redirect, ctypes.byref(message))
+        x11.XSendEvent(connection, x11.XDefaultRootWindow(connection), 0, redirect, ctypes.byref(event))
         x11.XFlush(connection)
     finally:
         x11.XCloseDisplay(connection)
@@ -213,8 +215,14 @@ class Window:
         return set(re.findall(r"_NET_WM_ACTION_(\w+)", self.prop("_NET_WM_ALLOWED_ACTIONS")))
 
     def close_request(self):
-        """The window manager's close, asked for from outside as a task bar does."""
-        send_close_request(self.session.env["DISPLAY"], self.wid)
+        """The window manager's close, asked for from outside as a task bar does: the
+        window manager passes it on to the program (WM_DELETE_WINDOW)."""
+        # No time stamp (now), from a task bar.
+        send_window_manager_request(self.session.env["DISPLAY"], self.wid, "_NET_CLOSE_WINDOW", 0, 2)
+
+    def maximize(self, on=True):
+        send_window_manager_request(self.session.env["DISPLAY"], self.wid, "_NET_WM_STATE", 1 if on else 0,
+                                    "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", 2)
 
     def click(self, x, y):
         """A left click at client coordinates, made with the real pointer."""
