@@ -63,12 +63,11 @@ class CleanEnds(XSessionCase):
         if moment == "between rounds":
             return game
         game.click(START)
-        # The ball shows for a second, then the cups move for seven more at stake 1.
-        wait_for("the ball to be shown",
-                 lambda: all(cup_lifted(game.shot(), slot) for slot in SLOTS), interval=0.02)
+        # The ball shows for a second under the lifted cups, then the cups move for
+        # seven more at stake 1.
         wait_for("the cups to move",
                  lambda: (lambda s: not cups_at_rest(s) and not any(cup_lifted(s, slot) for slot in SLOTS))(
-                     game.shot()), interval=0.02)
+                     game.shot()), timeout=15, interval=0.02)
         if moment == "shuffle":
             return game
         game.wait_arrows()

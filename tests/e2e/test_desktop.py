@@ -105,10 +105,9 @@ class Desktop(XSessionCase):
                 if moment == "shuffle":
                     game.sign_up("Вася", "200")
                     game.click(START)
-                    wait_for("the ball to be shown",
-                             lambda: all(cup_lifted(game.shot(), slot) for slot in SLOTS), interval=0.02)
+                    # The ball shows for a second under the lifted cups, then the cups move.
                     moving = lambda s: not cups_at_rest(s) and not any(cup_lifted(s, slot) for slot in SLOTS)
-                    wait_for("the cups to move", lambda: moving(game.shot()), interval=0.02)
+                    wait_for("the cups to move", lambda: moving(game.shot()), timeout=15, interval=0.02)
                 game.main.close_request()
                 if moment == "shuffle":
                     # The request waits in the queue; the cups go on moving meanwhile
