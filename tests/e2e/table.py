@@ -190,7 +190,7 @@ class XSessionCase(unittest.TestCase):
         started = time.monotonic()
         super().run(result)
         sys.stderr.write("(%s: %.1f s)\n" % (self._testMethodName, time.monotonic() - started))
-        if len(result.failures) + len(result.errors) > failed and hasattr(self, "session"):
+        if len(result.failures) + len(result.errors) > failed and getattr(self, "session", None):
             sys.stderr.write(self.session.said)
         return result
 

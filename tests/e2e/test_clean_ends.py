@@ -53,6 +53,12 @@ class CleanEnds(XSessionCase):
                 self.assertEqual(len(said), 1, said)
                 self.assertIn(display or "DISPLAY", said[0])
 
+    def ended_promptly(self, cause):
+        try:
+            return self.session.exit_status(timeout=PROMPTLY)
+        except subprocess.TimeoutExpired:
+            self.fail("the game still runs %.0f s after %s" % (PROMPTLY, cause))
+
     def play_to(self, moment):
         """Starts the game and brings the table to the moment: "asking the name",
         "between rounds", "shuffle" or "hand"."""
@@ -85,7 +91,7 @@ class CleanEnds(XSessionCase):
                 before = self.session.app_output()
                 self.assertIsNone(self.session.app.poll(), "the game runs until its display goes")
                 self.session.stop_server()
-                status = self.session.exit_status(timeout=PROMPTLY)
+                status = self.ended_promptly("its display went away")
                 said = lines(self.session.app_output()[len(before):])
                 self.assertEqual(len(said), 1, said)
                 self.assertGreater(status, 0, "ended by a signal" if status < 0 else "status 0")
@@ -97,7 +103,7 @@ class CleanEnds(XSessionCase):
             with self.subTest(signal=number.name, moment=moment):
                 self.play_to(moment)
                 self.session.app.send_signal(number)
-                self.assertEqual(self.session.exit_status(timeout=PROMPTLY), -number)
+                self.assertEqual(self.ended_promptly("the signal"), -number)
                 self.session.close()
 
 
