@@ -135,11 +135,11 @@ void QtStopWatchingDesktop()
 {
     if (!watch)
         return;
+    qInstallMessageHandler(watch->previous);
     const char stop = 0;
     while (write(watch->stop[1], &stop, 1) < 0 && errno == EINTR) {
     }
     watch->thread.join();
-    qInstallMessageHandler(watch->previous);
     close(watch->stop[0]);
     close(watch->stop[1]);
     delete watch;
