@@ -190,7 +190,8 @@ void TForm::ApplyGeometry()
     m_qtWindow->move(m_bounds.topLeft());
     const QSize inner(m_bounds.width() - m_frame.left() - m_frame.right(),
                       m_bounds.height() - m_frame.top() - m_frame.bottom());
-    m_qtWindow->resize(inner.expandedTo(m_qtSurface->minimumSize()).expandedTo(QSize(1, 1)));
+    m_appliedInner = inner.expandedTo(m_qtSurface->minimumSize()).expandedTo(QSize(1, 1));
+    m_qtWindow->resize(m_appliedInner);
 }
 
 void TForm::QtFrameChanged()
@@ -198,6 +199,8 @@ void TForm::QtFrameChanged()
     // Maximized (a window manager may offer it though the form asks for no such
     // button), the window manager sizes the window: the controls keep their
     // places at the top left, and the laid-out frame comes back on restore.
+    // Its state may reach us after its new frame, so a window sized otherwise
+    // than asked is the window manager's doing too, and left as it is.
     if (m_qtWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     const QRect outer = m_qtWindow->frameGeometry();
@@ -207,7 +210,8 @@ void TForm::QtFrameChanged()
     if (frame == m_frame)
         return;
     m_frame = frame;
-    ApplyGeometry();
+    if (inner.size() == m_appliedInner)
+        ApplyGeometry();
 }
 
 void TForm::SetBorderIcons(const TBorderIcons& icons)

@@ -62,7 +62,8 @@ class Desktop(XSessionCase):
             wait_for("the table to be maximized", lambda: game.main.client()[2] > 700)
             grown = wait_for("the grown table to be painted", lambda: (lambda s: s if cups_at_rest(s) else None)(
                 game.shot()))
-            self.assertEqual(grown.crop(0, 0, before.width, before.height).differences(before), [])
+            # The entry box's caret shows while the window is active, which it may become now.
+            self.assertEqual(grown.crop(0, 0, before.width, before.height).differences(before, masks=[EDIT]), [])
             game.main.maximize(False)
             self.assertEqual(game.main.settled_outer(), MAIN)
 
