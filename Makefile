@@ -7,9 +7,10 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PLAY_PACKAGES = cmake g++ make qt6-base-dev libxcb1-dev fonts-wine fonts-liberation fonts-dejavu-core
-CHECK_PACKAGES = $(PLAY_PACKAGES) clang libclang-rt-dev xvfb xdotool x11-utils x11-apps metacity openbox \
-                 imagemagick desktop-file-utils appstream dpkg-dev file debhelper lintian man-db \
-                 dbus at-spi2-core python3-pyatspi
+CHECK_PACKAGES = $(PLAY_PACKAGES) clang libclang-rt-dev xvfb xdotool x11-utils x11-apps x11-xkb-utils libx11-6 \
+                 metacity openbox icewm xfwm4 xfconf dbus dbus-x11 imagemagick \
+                 desktop-file-utils appstream dpkg-dev file debhelper lintian man-db \
+                 at-spi2-core python3-pyatspi
 
 .PHONY: play check deps-play deps-check build build-asan build-play screenshots clean
 

@@ -1,6 +1,6 @@
 // The run-time seams: every wait, draw and beep of the game goes through the
 // hooks, and without them the real thing happens: draws cover 0 .. n-1 and
-// nothing else, and a wait handles no input.
+// nothing else, and a wait handles no input; the alarm ends a wait, and the program.
 
 #include "System.h"
 
@@ -9,6 +9,11 @@
 #include <QtTest>
 
 #include <array>
+#include <chrono>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vcl;
 
@@ -87,6 +92,49 @@ private slots:
         Sleep(30);
         QVERIFY(!handled);
         QTRY_VERIFY(handled);
+    }
+
+    // When the desktop goes away, the layer raises the waits' alarm from another
+    // thread: the wait running then, or the next one, ends the program with the
+    // line and the status. Played in a child process, which it ends.
+    void alarmEndsTheWait_data()
+    {
+        QTest::addColumn<int>("raisedAfterMs");
+        QTest::newRow("raised before the wait") << -1;
+        QTest::newRow("raised during the wait") << 50;
+    }
+
+    void alarmEndsTheWait()
+    {
+        QFETCH(int, raisedAfterMs);
+        int said[2];
+        QCOMPARE(pipe(said), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            dup2(said[1], STDERR_FILENO);
+            if (raisedAfterMs < 0)
+                QtEndInSleep("the display has gone", 3);
+            std::thread raiser([raisedAfterMs] {
+                if (raisedAfterMs < 0)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(raisedAfterMs));
+                QtEndInSleep("the display has gone", 3);
+            });
+            Sleep(20000);
+            _exit(0); // the wait ran its course: the alarm did nothing
+        }
+        close(said[1]);
+        QByteArray text;
+        char buffer[256];
+        for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, n);
+        close(said[0]);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 3);
+        QCOMPARE(text, QByteArray("the display has gone\n"));
     }
 };
 

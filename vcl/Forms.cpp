@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "Accessibility.h"
+#include "Desktop.h"
 #include "WindowSystem.h"
 
 #include <QApplication>
@@ -205,11 +206,19 @@ void TForm::ApplyGeometry()
     m_qtWindow->move(m_bounds.topLeft());
     const QSize inner(m_bounds.width() - m_frame.left() - m_frame.right(),
                       m_bounds.height() - m_frame.top() - m_frame.bottom());
-    m_qtWindow->resize(inner.expandedTo(m_qtSurface->minimumSize()).expandedTo(QSize(1, 1)));
+    m_appliedInner = inner.expandedTo(m_qtSurface->minimumSize()).expandedTo(QSize(1, 1));
+    m_qtWindow->resize(m_appliedInner);
 }
 
 void TForm::QtFrameChanged()
 {
+    // Maximized (a window manager may offer it though the form asks for no such
+    // button), the window manager sizes the window: the controls keep their
+    // places at the top left, and the laid-out frame comes back on restore.
+    // Its state may reach us after its new frame, so a window sized otherwise
+    // than asked is the window manager's doing too, and left as it is.
+    if (m_qtWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     const QRect outer = m_qtWindow->frameGeometry();
     const QRect inner = m_qtWindow->geometry();
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
@@ -217,7 +226,8 @@ void TForm::QtFrameChanged()
     if (frame == m_frame)
         return;
     m_frame = frame;
-    ApplyGeometry();
+    if (inner.size() == m_appliedInner)
+        ApplyGeometry();
 }
 
 void TForm::SetBorderIcons(const TBorderIcons& icons)
@@ -424,7 +434,8 @@ void TApplication::Initialize(int& argc, char** argv)
         // wait; a frame of the game is a few small rectangles, cheaper sent whole.
         if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
             qputenv("QT_XCB_NO_MITSHM", "1");
-        m_qtApplication = std::make_unique<QApplication>(argc, argv);
+        m_qtApplication = QtOpenDesktop(argc, argv);
+        QtWatchDesktop();
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QtLoadFonts();
@@ -444,6 +455,7 @@ int TApplication::Run()
     if (m_mainForm)
         m_mainForm->Show();
     const int status = m_terminated ? 0 : QApplication::exec();
+    QtStopWatchingDesktop();
     QtDestroyForms();
     m_qtApplication.reset();
     return status;

@@ -98,6 +98,7 @@ private:
     QRect m_extent;
     QRect m_bounds{0, 0, 320, 240};
     QMargins m_frame;
+    QSize m_appliedInner; // the inner size last asked of the window system
     TBorderIcons m_borderIcons{biSystemMenu, biMinimize, biMaximize};
     TColor m_color = clBtnFace;
     TFont m_font;

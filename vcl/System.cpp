@@ -3,8 +3,12 @@
 #include <QApplication>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <random>
-#include <thread>
 
 namespace vcl {
 
@@ -20,6 +24,39 @@ std::mt19937& Generator()
 std::function<void(int)> sleepHook;
 std::function<int(int)> randomHook;
 std::function<void()> beepHook;
+
+// The waits' alarm: raised from any thread when the program must end at once.
+// Never destroyed, so that a thread raising it while the program exits some
+// other way finds it whole.
+struct Alarm {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool raised = false;
+    char line[256] = {};
+    int status = 0;
+};
+
+Alarm& TheAlarm()
+{
+    static Alarm* alarm = new Alarm;
+    return *alarm;
+}
+
+// Waits ms milliseconds unless the alarm is raised before, or was already.
+// The wait ends at its deadline on the same clock a plain sleep uses, no later.
+void WaitOrEnd(int ms)
+{
+    Alarm& alarm = TheAlarm();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::unique_lock lock(alarm.mutex);
+    if (!alarm.wake.wait_until(lock, deadline, [&] { return alarm.raised; }))
+        return;
+    std::fputs(alarm.line, stderr);
+    std::fflush(stderr);
+    // Nothing is kept between runs, so nothing is lost; tearing the windows down
+    // against a desktop that is gone could only fail.
+    std::_Exit(alarm.status);
+}
 
 } // namespace
 
@@ -46,7 +83,21 @@ void Sleep(int ms)
         return;
     }
     if (ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        WaitOrEnd(ms);
+}
+
+void QtEndInSleep(const char* line, int status)
+{
+    Alarm& alarm = TheAlarm();
+    {
+        std::lock_guard lock(alarm.mutex);
+        if (alarm.raised)
+            return;
+        std::snprintf(alarm.line, sizeof alarm.line, "%s\n", line);
+        alarm.status = status;
+        alarm.raised = true;
+    }
+    alarm.wake.notify_all();
 }
 
 void Beep()

@@ -20,6 +20,12 @@ void Sleep(int ms);
 // The desktop's warning sound, for refused keys.
 void Beep();
 
+// Ends the program from inside the running wait, or from the next one: the
+// line goes to standard error and the process exits with the status. Safe to
+// call from any thread; the layer calls it when the desktop has gone away,
+// so that a sequence does not play on for seconds to a screen nobody sees.
+void QtEndInSleep(const char* line, int status);
+
 // Seams for tests. An empty function restores the real behaviour.
 void SetSleepHook(std::function<void(int ms)> hook);
 void SetRandomHook(std::function<int(int n)> hook);

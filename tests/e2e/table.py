@@ -28,6 +28,11 @@ NAME = (312, 368, 200, 13)
 
 SLOTS = (1, 2, 3)
 
+GAME_OVER_OK = (136, 240, 73, 25)
+# The game-over window's lines: each outcome is a red and a blue part side by side.
+LEFT_PART = (16, 16, 120, 28)
+RIGHT_PART = (160, 16, 170, 28)
+
 
 def cup_left(slot):
     return 10 + 100 * (slot - 1)
@@ -157,10 +162,12 @@ class Table:
 
 
 def main():
-    """Runs the test module's cases against the game binary named on the command line."""
-    if len(sys.argv) != 2:
-        sys.exit("usage: %s PATH-TO-tyubelki" % sys.argv[0])
+    """Runs the test module's cases against the game binary named on the command line,
+    under the window manager named after it (metacity if none)."""
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: %s PATH-TO-tyubelki [WINDOW-MANAGER]" % sys.argv[0])
     XSessionCase.program = sys.argv[1]
+    XSessionCase.wm = sys.argv[2] if len(sys.argv) == 3 else "metacity"
     unittest.main(argv=sys.argv[:1], verbosity=2)
 
 
@@ -183,7 +190,7 @@ class XSessionCase(unittest.TestCase):
         started = time.monotonic()
         super().run(result)
         sys.stderr.write("(%s: %.1f s)\n" % (self._testMethodName, time.monotonic() - started))
-        if len(result.failures) + len(result.errors) > failed and hasattr(self, "session"):
+        if len(result.failures) + len(result.errors) > failed and getattr(self, "session", None):
             sys.stderr.write(self.session.said)
         return result
 
@@ -192,3 +199,34 @@ class XSessionCase(unittest.TestCase):
 
     def assertExitsCleanly(self):
         self.assertEqual(self.session.exit_status(), 0)
+
+    def play_the_last_round(self, game):
+        """Signed up with 100 rubles, one round at stake 1 ruins one purse: plays it with
+        the real mouse, checks that the purses agree with where the ball lay and that the
+        game-over window tells the same outcome; returns that window."""
+        background = game.background()
+        game.click(START)
+        game.wait_arrows()
+        picked = 1
+        game.click(arrow_box(picked))
+
+        # Mid-way through the hand's trip the ball lies where it was and the purses are settled.
+        wait_for("the picked cup to be lifted", lambda: cup_lifted(game.shot(), picked))
+        time.sleep(2.5)
+        shot = game.shot()
+        won = ball_in(shot, picked)
+        self.assertEqual(sum(ball_in(shot, slot) for slot in SLOTS), 1, "one ball on the table")
+        if not won:
+            self.assertTrue(all(cup_lifted(shot, slot) for slot in SLOTS), "the cheat shows every cup")
+        # 200 rubles against 0: the winner's purse is three digits wide, the loser's one.
+        winner, loser = (PLAYER_PURSE, CHEAT_PURSE) if won else (CHEAT_PURSE, PLAYER_PURSE)
+        self.assertGreater(ink_width(shot, winner, background), 2 * ink_width(shot, loser, background))
+
+        over = self.session.window("Конец игры", timeout=15)
+        self.session.wait_unmapped(game.main)
+        lines = over.grab()
+        red, blue = (RIGHT_PART, LEFT_PART) if won else (LEFT_PART, RIGHT_PART)
+        self.assertGreater(lines.count(*red, is_red), 30, "the red part of the line")
+        self.assertGreater(lines.count(*blue, is_blue), 30, "the blue part of the line")
+        self.assertEqual(lines.count(*red, is_blue) + lines.count(*blue, is_red), 0, "the other outcome's line")
+        return over

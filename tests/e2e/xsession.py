@@ -1,13 +1,14 @@
 """A private X server with a real window manager, for driving the real game.
 
-Each session starts its own Xvfb on a display nobody else uses (from :90 up), a window manager
-on it (metacity by default: it honours the Motif hints the game sets on its windows; or openbox,
-which has no compositor, so that a window taken away leaves what the program paints there), and the game;
+Each session starts its own Xvfb on a display nobody else uses (from :90 up), a window
+manager on it (metacity unless asked otherwise; see WINDOW_MANAGERS; openbox has no compositor,
+so a window taken away leaves only what the program paints there), and the game;
 it stops exactly the processes it started, by their ids, however it ends.
 Input goes in through xdotool (XTEST: the same path a keyboard and mouse take),
 and the screen comes back through ImageMagick's import as a plain PPM, read here.
 """
 
+import ctypes
 import os
 import random
 import re
@@ -21,11 +22,16 @@ import zlib
 
 SCREEN = (800, 600)
 
-# How each window manager is started.
+# How each window manager the suite runs under is started on a display of its own.
+# metacity composites; the others draw plain frames. xfwm4 keeps its settings in
+# xfconfd, which it reaches over a session bus: the session starts a private one.
 WINDOW_MANAGERS = {
     "metacity": ["metacity", "--replace", "--sm-disable"],
-    "openbox": ["openbox", "--sm-disable"],
+    "openbox": ["openbox", "--replace", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--replace", "--compositor=off", "--sm-client-disable"],
+    "icewm": ["icewm", "--replace"],
 }
+NEEDS_SESSION_BUS = {"xfwm4"}
 
 
 def wait_for(what, condition, timeout=10.0, interval=0.05):
@@ -38,6 +44,43 @@ def wait_for(what, condition, timeout=10.0, interval=0.05):
         if time.monotonic() > deadline:
             raise AssertionError("timed out after %.1f s waiting for %s" % (timeout, what))
         time.sleep(interval)
+
+
+class _ClientMessage(ctypes.Structure):
+    """Xlib's XClientMessageEvent, padded to the size of an XEvent."""
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+def send_window_manager_request(display, wid, message, *data):
+    """Sends the window manager a request about a window, as a task bar or pager does
+    (EWMH client messages: _NET_CLOSE_WINDOW, _NET_WM_STATE ...). Data words given as
+    text are atom names."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_ClientMessage)]
+    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError("cannot open display %s" % display)
+    try:
+        atom = lambda name: x11.XInternAtom(connection, name.encode(), 0)
+        event = _ClientMessage(type=33, send_event=1, window=wid, format=32,  # ClientMessage
+                               message_type=atom(message))
+        for i, word in enumerate(data):
+            event.data[i] = atom(word) if isinstance(word, str) else word
+        redirect = (1 << 20) | (1 << 19)  # SubstructureRedirectMask | SubstructureNotifyMask
+        x11.XSendEvent(connection, x11.XDefaultRootWindow(connection), 0, redirect, ctypes.byref(event))
+        x11.XFlush(connection)
+    finally:
+        x11.XCloseDisplay(connection)
 
 
 class Image:
@@ -172,6 +215,16 @@ class Window:
     def allowed_actions(self):
         return set(re.findall(r"_NET_WM_ACTION_(\w+)", self.prop("_NET_WM_ALLOWED_ACTIONS")))
 
+    def close_request(self):
+        """The window manager's close, asked for from outside as a task bar does: the
+        window manager passes it on to the program (WM_DELETE_WINDOW)."""
+        # No time stamp (now), from a task bar.
+        send_window_manager_request(self.session.env["DISPLAY"], self.wid, "_NET_CLOSE_WINDOW", 0, 2)
+
+    def maximize(self, on=True):
+        send_window_manager_request(self.session.env["DISPLAY"], self.wid, "_NET_WM_STATE", 1 if on else 0,
+                                    "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", 2)
+
     def click(self, x, y):
         """A left click at client coordinates, made with the real pointer."""
         self.session.xdotool("mousemove", "--window", str(self.wid), str(x), str(y), "click", "1")
@@ -187,11 +240,13 @@ class XSession:
 
     def __init__(self, program, wm="metacity"):
         if wm not in WINDOW_MANAGERS:
-            raise ValueError("no such window manager here: %s" % wm)
+            raise ValueError("unknown window manager %r: one of %s" % (wm, ", ".join(WINDOW_MANAGERS)))
         self.program = program
         self.wm = wm
         self.env = None
+        self.server = None
         self.app = None
+        self._app_log = None
         self._started = []
         self._logs = []
         self.said = ""  # what the programs printed, kept once the session is closed
@@ -217,7 +272,7 @@ class XSession:
         self._logs.append((args[0], log))
         process = subprocess.Popen(args, stdout=log, stderr=log, stdin=subprocess.DEVNULL, **kw)
         self._started.append(process)
-        return process
+        return process, log
 
     def _start_server(self):
         # Displays from 90 up, from a random start so that tests run side by side seldom
@@ -229,13 +284,14 @@ class XSession:
                 continue
             # -noreset: the server would otherwise start afresh whenever its last client
             # leaves, and refuse whoever connects meanwhile.
-            server = self._spawn(["Xvfb", ":%d" % number, "-noreset", "-nolisten", "tcp",
+            server, _ = self._spawn(["Xvfb", ":%d" % number, "-noreset", "-nolisten", "tcp",
                                   "-screen", "0", "%dx%dx24" % SCREEN])
             display = ":%d" % number
             probe = lambda: subprocess.run(["xprop", "-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"],
                                            capture_output=True, timeout=10).returncode == 0
             wait_for("Xvfb to answer or give up", lambda: server.poll() is not None or probe())
             if server.poll() is None and self._lock_holder(number) == server.pid:
+                self.server = server
                 self.env = dict(os.environ, DISPLAY=display)
                 for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"):
                     self.env.pop(name, None)
@@ -252,13 +308,42 @@ class XSession:
             return None
 
     def _start_window_manager(self):
-        self._spawn(WINDOW_MANAGERS[self.wm], env=self.env)
+        env = self.env
+        if self.wm in NEEDS_SESSION_BUS:
+            env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=self._start_session_bus())
+        self._spawn(WINDOW_MANAGERS[self.wm], env=env)
         wait_for("%s to manage the screen" % self.wm,
                  lambda: "window id #" in self.run("xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"))
 
+    def _start_session_bus(self):
+        """A private session bus, for the window manager only; returns its address."""
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        self._started.append(bus)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon gave no address")
+        return address
+
     def start_game(self):
-        self.app = self._spawn([self.program], env=self.env)
+        # As a desktop starts a program: the signals that end programs have their usual
+        # effect, even where this test runs with some of them ignored (in the background).
+        def usual_signals():
+            for number in (signal.SIGINT, signal.SIGHUP, signal.SIGTERM):
+                signal.signal(number, signal.SIG_DFL)
+
+        self.app, self._app_log = self._spawn([self.program], env=self.env, preexec_fn=usual_signals)
         return self.window("Тюбельки")
+
+    def app_output(self):
+        """What the game has printed so far."""
+        # pread leaves the file's offset, which the game shares, where the game left it.
+        fd = self._app_log.fileno()
+        return os.pread(fd, os.fstat(fd).st_size, 0).decode("utf-8", "replace")
+
+    def stop_server(self):
+        """Stops the X server of this session, as a desktop that goes away; returns once it has gone."""
+        self._stop(self.server)
 
     def run(self, *args, timeout=10):
         result = subprocess.run(args, env=self.env, capture_output=True, timeout=timeout)
