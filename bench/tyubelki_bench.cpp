@@ -26,6 +26,7 @@
 // Figures are printed; nothing here passes or fails on a time.
 
 #include "Forms.h"
+#include "Measure.h"
 #include "System.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -48,28 +49,9 @@
 #include <vector>
 
 using namespace vcl;
-using Clock = std::chrono::steady_clock;
+using namespace measure;
 
 namespace {
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(p * values.size()))];
-}
 
 // The windows, as app/main.cpp creates them.
 void CreateForms()
@@ -261,26 +243,6 @@ int Sequences(int runs)
     TForm::QtSetRefreshHook({});
     PrintSequence("hand", kHandWaits, hand);
     return 0;
-}
-
-// VmHWM of this process, in kB.
-long PeakResidentKb()
-{
-    long kb = 0;
-    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::strncmp(line, "VmHWM:", 6) == 0)
-                kb = std::atol(line + 6);
-        std::fclose(status);
-    }
-    return kb;
-}
-
-void Mark(const char* phase)
-{
-    const auto now = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch());
-    std::printf("%s %.3f\n", phase, now.count());
 }
 
 // Notes the first paint of a window and ends the program at the next turn of

@@ -21,6 +21,8 @@
 //
 // Figures are printed; nothing here passes or fails on a time.
 
+#include "Measure.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -43,7 +45,7 @@
 #include <sys/prctl.h>
 #endif
 
-using Clock = std::chrono::steady_clock;
+using namespace measure;
 
 namespace {
 
@@ -53,45 +55,6 @@ constexpr int kTop = 25;
 constexpr int kWidth = 529;
 constexpr int kHeight = 418;
 constexpr int kCup = 75;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(p * values.size()))];
-}
-
-void Mark(const char* phase)
-{
-    const auto now = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch());
-    std::printf("%s %.3f\n", phase, now.count());
-}
-
-// VmHWM of this process, in kB.
-long PeakResidentKb()
-{
-    long kb = 0;
-    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::strncmp(line, "VmHWM:", 6) == 0)
-                kb = std::atol(line + 6);
-        std::fclose(status);
-    }
-    return kb;
-}
 
 // The start-up window: its first paint is noted, and the program ends at the
 // next turn of the event loop, once that frame has been flushed.
