@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPoint>
 #include <QScreen>
@@ -89,6 +90,29 @@ inline QImage OnScreen(const vcl::TForm& form)
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
+
+// Gathers the region of every paint a widget receives while it lives.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, QRegion& painted)
+        : m_widget(widget)
+        , m_painted(painted)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintWatch() override { m_widget->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    QRegion& m_painted;
+};
 
 // Types text into the widget one key a character, Cyrillic included (QTest's
 // own keyClicks takes only ASCII).

@@ -171,6 +171,68 @@ private slots:
         QCOMPARE(form.Still->paints, stillPaints);
     }
 
+    // A control moved in several steps between two paints (its left, then its
+    // top) repaints the box it was painted in and the box it ends in, never the
+    // boxes it passed through, whether Refresh paints the frame or the event
+    // loop does once the handler returns.
+    void aMoveRepaintsOnlyTheOldAndTheNewBox_data()
+    {
+        QTest::addColumn<QList<QPoint>>("steps");
+        QTest::addColumn<bool>("hideAfter");
+        QTest::addColumn<bool>("refresh");
+        const QList<QPoint> leftThenTop{{70, 10}, {70, 100}};
+        QTest::newRow("left, then top; Refresh") << leftThenTop << false << true;
+        QTest::newRow("left, then top; between handlers") << leftThenTop << false << false;
+        QTest::newRow("there and back; Refresh") << QList<QPoint>{{70, 10}, {10, 10}} << false << true;
+        QTest::newRow("three steps; between handlers")
+            << QList<QPoint>{{70, 10}, {70, 100}, {130, 100}} << false << false;
+        QTest::newRow("moved, then hidden; Refresh") << leftThenTop << true << true;
+    }
+    void aMoveRepaintsOnlyTheOldAndTheNewBox()
+    {
+        QFETCH(QList<QPoint>, steps);
+        QFETCH(bool, hideAfter);
+        QFETCH(bool, refresh);
+        TRefreshForm form;
+        QVERIFY(ShowAndWait(form));
+        QTRY_COMPARE(layertest::OnScreen(form).pixel(30, 30), kRed);
+        QTest::qWait(50);
+        QRegion painted;
+        layertest::PaintWatch watch(form.QtSurface(), painted);
+
+        const QRect old = form.Probe->QtBounds();
+        QRegion passed;
+        for (const QPoint& step : steps) {
+            form.Probe->SetLeft(step.x());
+            form.Probe->SetTop(step.y());
+            passed += form.Probe->QtBounds();
+        }
+        if (hideAfter)
+            form.Probe->Hide();
+        const QRect now = form.Probe->QtBounds();
+        const QRegion gone = QRegion(old).subtracted(hideAfter ? QRegion() : QRegion(now));
+        if (refresh)
+            form.Refresh();
+        // QRegion::contains(QRect) only asks for an overlap.
+        const auto covers = [&painted](const QRect& box) { return painted.intersected(box) == QRegion(box); };
+        const auto shown = [&] {
+            const QImage screen = layertest::OnScreen(form);
+            return covers(old) && (hideAfter || (covers(now) && screen.pixel(now.center()) == kRed))
+                && (gone.isEmpty() || screen.pixel(gone.begin()->center()) == Face());
+        };
+        if (!refresh)
+            QTRY_VERIFY(shown()); // the event loop paints it
+        QVERIFY(covers(old));
+        if (!hideAfter) {
+            QVERIFY(covers(now));
+            QCOMPARE(layertest::OnScreen(form).pixel(now.center()), kRed);
+        }
+        if (!gone.isEmpty())
+            QCOMPARE(layertest::OnScreen(form).pixel(gone.begin()->center()), Face());
+        const QRegion between = passed.subtracted(old).subtracted(now);
+        QVERIFY2(!painted.intersects(between), "a box the control only passed through was repainted");
+    }
+
     void graphicControlsPaintInCreationOrderInsideTheirBoxes_data()
     {
         QTest::addColumn<bool>("redFirst");

@@ -70,10 +70,26 @@ void TGraphicControl::Invalidate()
 void TGraphicControl::BoundsChanged(const QRect& old)
 {
     Owner()->QtUpdateExtent();
-    if (!Visible())
+    // A form not on the screen is painted whole when it is shown.
+    if (!Visible() || m_moved || !Owner()->QtSurface()->isVisible())
         return;
+    // Several changes between two paints (its left, then its top) repaint the
+    // box it was painted in and the box it ends in, nothing in between. The
+    // old box's mark brings the update request that marks the new one.
+    if (!Owner()->QtSurface()->rect().intersects(old)) {
+        Owner()->QtInvalidate(QtBounds());
+        return;
+    }
     Owner()->QtInvalidate(old);
-    Owner()->QtInvalidate(QtBounds());
+    m_moved = true;
+    Owner()->QtMoved(this);
+}
+
+void TGraphicControl::QtMarkMovedBox()
+{
+    m_moved = false;
+    if (Visible())
+        Owner()->QtInvalidate(QtBounds());
 }
 
 void TGraphicControl::VisibleChanged()

@@ -92,11 +92,19 @@ protected:
     explicit TGraphicControl(TForm* owner);
     // Marks the control's box to be painted at the next repaint.
     void Invalidate();
+    // Marks the box a move took the control to, once the frame is painted.
+    void QtMarkMovedBox();
 
     void BoundsChanged(const QRect& old) override;
     void VisibleChanged() override;
     void EnabledChanged() override { Invalidate(); }
     void LookChanged() override { Invalidate(); }
+
+private:
+    friend class TForm;
+    // Moved since the form was last painted: the box it was painted in is
+    // marked, the box it stands in is marked just before the next paint.
+    bool m_moved = false;
 };
 
 class TWinControl : public TControl {

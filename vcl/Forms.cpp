@@ -126,6 +126,17 @@ public:
 protected:
     bool event(QEvent* event) override
     {
+        // Every paint of the window's changes, Refresh's or Qt's own, starts
+        // with an update request; a shown window is painted whole.
+        switch (event->type()) {
+        case QEvent::UpdateRequest:
+        case QEvent::Show:
+        case QEvent::Hide:
+            m_form->QtMarkMoved();
+            break;
+        default:
+            break;
+        }
         const bool handled = QScrollArea::event(event);
         switch (event->type()) {
         case QEvent::Move:
@@ -357,6 +368,15 @@ void TForm::QtUpdateTabOrder()
 void TForm::QtInvalidate(const QRect& rect)
 {
     m_qtSurface->update(rect);
+}
+
+void TForm::QtMoved(TGraphicControl* control) { m_moved.push_back(control); }
+
+void TForm::QtMarkMoved()
+{
+    for (TGraphicControl* control : m_moved)
+        control->QtMarkMovedBox();
+    m_moved.clear();
 }
 
 void TForm::QtUpdateExtent()

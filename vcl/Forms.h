@@ -75,6 +75,10 @@ public:
     void QtSetTabOrder(TWinControl* control, int order);
     void QtUpdateTabOrder();
     void QtInvalidate(const QRect& rect);
+    // A graphic control moved since the last paint; its new box is marked by
+    // QtMarkMoved, just before the window paints.
+    void QtMoved(TGraphicControl* control);
+    void QtMarkMoved();
     void QtUpdateExtent();
     void QtPaint(QPainter& painter, const QRegion& region);
     TGraphicControl* QtControlAt(const QPoint& point) const;
@@ -95,6 +99,7 @@ private:
     std::vector<std::unique_ptr<TControl>> m_components;
     std::vector<TGraphicControl*> m_graphic;
     std::vector<TWinControl*> m_windowed; // in tab order
+    std::vector<TGraphicControl*> m_moved; // since the last paint
     QRect m_extent;
     QRect m_bounds{0, 0, 320, 240};
     QMargins m_frame;
