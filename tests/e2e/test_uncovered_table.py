@@ -46,8 +46,8 @@ class UncoveredTable:
         """Maps a plain X window over the cups; returns it and the part of the table it hides."""
         x, y, width, height = game.main.client()
         left, top, w, h = COVER
-        logo = self.session._spawn(["xlogo", "-geometry", "%dx%d+%d+%d" % (w, h, x + left, y + top)],
-                                   env=self.session.env)
+        logo, _ = self.session._spawn(["xlogo", "-geometry", "%dx%d+%d+%d" % (w, h, x + left, y + top)],
+                                      env=self.session.env)
         window = self.session.window("xlogo")
         lx, ly, lw, lh = window.client()
         # The window manager may put the window's frame where it was asked: the client lies within.
