@@ -6,8 +6,10 @@
 
 #include "Spin.h"
 #include "StdCtrls.h"
+#include "WindowSystem.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -77,6 +79,54 @@ public:
 
 class TOtherForm : public TForm {};
 
+// A window with one button that counts its clicks.
+class TCountingForm : public TForm {
+public:
+    TCountingForm()
+    {
+        SetBounds(40, 40, 200, 120);
+        Button = new TButton(this);
+        Button->SetBounds(10, 10, 75, 25);
+        Button->OnClick = [this] { ++clicks; };
+    }
+    // A click queued as the window system queues it, taken from the queue later.
+    void PostClick()
+    {
+        QWindow* window = QtWindow()->windowHandle();
+        const QPointF at(QtSurface()->mapTo(QtWindow(), Button->QtBounds().center()));
+        const QPointF global(QtWindow()->mapToGlobal(at.toPoint()));
+        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    }
+    TButton* Button;
+    int clicks = 0;
+};
+
+// Holds back the window system's word that a window is on the screen (its
+// expose events), until the test lets it through.
+class ExposeGate : public QObject {
+public:
+    void Close(TForm& form)
+    {
+        m_window = form.QtWindow()->windowHandle();
+        m_window->installEventFilter(this);
+    }
+    void Open()
+    {
+        m_window->removeEventFilter(this);
+        QExposeEvent exposed(QRect(QPoint(0, 0), m_window->size()));
+        QCoreApplication::sendEvent(m_window, &exposed);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Expose; }
+
+private:
+    QWindow* m_window = nullptr;
+};
+
 // Runs the application's loop with its main form until the form ends it, or
 // returns -1 when it is still running after a generous while.
 int RunUntilTerminated(const std::function<void()>& action)
@@ -108,7 +158,11 @@ class LayerWindow : public QObject {
 
 private slots:
     void initTestCase() { layertest::StartToolkit(); }
-    void cleanup() { Application->QtDestroyForms(); }
+    void cleanup()
+    {
+        QtSetCompositorPlacesWindows({});
+        Application->QtDestroyForms();
+    }
 
     void boundsAreTheOuterFrame_data()
     {
@@ -486,6 +540,106 @@ private slots:
         QCOMPARE(requests, withHandler ? 1 : 0);
         QCOMPARE(other->Visible(), withHandler);
         QVERIFY(!Application->Terminated());
+    }
+
+    // Where the compositor places every window (Wayland), a side window belongs
+    // to the main window, and a hidden window leaves the screen only once the
+    // window shown in its place shows: the compositor puts a side window over
+    // the table only while the table is on the screen. Hidden, a window counts
+    // as hidden at once, and input queued for it reaches nothing. Where the
+    // program places its windows, a hidden window leaves at once.
+    void aHiddenWindowLeavesTheScreenOnceTheWindowInItsPlaceShows_data()
+    {
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<bool>("toSide");
+        QTest::addColumn<bool>("hideFirst");
+        for (bool placed : {true, false})
+            for (bool toSide : {true, false})
+                for (bool hideFirst : {true, false})
+                    QTest::addRow("%s, %s, %s", placed ? "compositor places" : "program places",
+                                  toSide ? "table to side window" : "side window to table",
+                                  hideFirst ? "hide, show" : "show, hide")
+                        << placed << toSide << hideFirst;
+    }
+    void aHiddenWindowLeavesTheScreenOnceTheWindowInItsPlaceShows()
+    {
+        QFETCH(bool, placed);
+        QFETCH(bool, toSide);
+        QFETCH(bool, hideFirst);
+        QtSetCompositorPlacesWindows(placed);
+        TCountingForm* main = nullptr;
+        TCountingForm* side = nullptr;
+        Application->CreateForm(main);
+        Application->CreateForm(side);
+        TCountingForm* from = toSide ? main : side;
+        TCountingForm* to = toSide ? side : main;
+        QVERIFY(ShowAndWait(*from));
+        from->PostClick();
+
+        // The handler: one window hidden, the other shown, in either order.
+        ExposeGate gate;
+        if (hideFirst)
+            from->Hide();
+        to->Show();
+        gate.Close(*to);
+        if (!hideFirst)
+            from->Hide();
+        QVERIFY(!from->Visible());
+        QVERIFY(to->Visible());
+        QWindow* const parent = to->QtWindow()->windowHandle()->transientParent();
+        QCOMPARE(parent, placed && toSide ? main->QtWindow()->windowHandle() : nullptr);
+
+        // The handler has returned; the new window is not on the screen yet.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(from->QtWindow()->isVisible(), placed);
+        gate.Open();
+        QTRY_VERIFY(!from->QtWindow()->isVisible());
+        QCOMPARE(from->clicks, 0);
+        QVERIFY(!from->Visible());
+        QVERIFY(to->Visible());
+    }
+
+    // A hide that waits for a window that never shows ends all the same; a
+    // window shown again before it left never leaves, and takes input.
+    void aHideThatWaitsEnds_data()
+    {
+        QTest::addColumn<bool>("shownAgain");
+        QTest::newRow("the new window never shows: leaves anyway") << false;
+        QTest::newRow("shown again before it left: stays") << true;
+    }
+    void aHideThatWaitsEnds()
+    {
+        QFETCH(bool, shownAgain);
+        QtSetCompositorPlacesWindows(true);
+        TCountingForm* main = nullptr;
+        TCountingForm* side = nullptr;
+        Application->CreateForm(main);
+        Application->CreateForm(side);
+        QVERIFY(ShowAndWait(*main));
+        int left = 0;
+        connect(main->QtWindow()->windowHandle(), &QWindow::visibleChanged, this, [&](bool visible) {
+            left += !visible;
+        });
+        ExposeGate gate;
+        main->Hide();
+        side->Show();
+        gate.Close(*side);
+        if (shownAgain) {
+            main->Show();
+            side->Hide();
+        }
+        main->PostClick();
+        if (shownAgain) {
+            QTRY_VERIFY(!side->QtWindow()->isVisible());
+            QCOMPARE(left, 0);
+            QVERIFY(main->Visible());
+            QTRY_COMPARE(main->clicks, 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(left, 1, 5000);
+            QVERIFY(!main->Visible());
+            QCOMPARE(main->clicks, 0);
+        }
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollArea>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -125,7 +127,26 @@ public:
     // manager frames and places as a window it has never seen.
     void Renew() { destroy(); }
 
+    // Tells the form when the window-system window shows its first frame after a show.
+    void WatchFrames()
+    {
+        if (QWindow* window = windowHandle())
+            window->installEventFilter(this);
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Qt paints the window as it handles the event: the frame is on its way
+        // to the screen once that is done.
+        if (event->type() == QEvent::Expose && watched == windowHandle())
+            QMetaObject::invokeMethod(this, [this] {
+                if (windowHandle() && windowHandle()->isExposed())
+                    m_form->QtFirstFrameShown();
+            }, Qt::QueuedConnection);
+        return QScrollArea::eventFilter(watched, event);
+    }
+
     bool event(QEvent* event) override
     {
         // Every paint of the window's changes, Refresh's or Qt's own, starts
@@ -265,14 +286,19 @@ void TForm::SetColor(TColor color)
     QtInvalidate(m_qtSurface->rect());
 }
 
-bool TForm::Visible() const { return m_qtWindow->isVisible(); }
+bool TForm::Visible() const { return m_qtWindow->isVisible() && !m_leaving; }
 
 void TForm::Show()
 {
     // A window being mapped comes up on top by itself; only one already on the
     // screen, perhaps behind others, needs raising. Platforms that cannot stack
-    // windows (offscreen) print a warning at every raise.
+    // windows (offscreen) print a warning at every raise. A window whose hide
+    // still waits never left the screen.
     const bool onScreen = m_qtWindow->isVisible();
+    if (m_leaving) {
+        m_leaving = false;
+        QtSetLeaving(m_qtWindow.get(), false);
+    }
     // A window shown again comes back where it was hidden: a window manager
     // would otherwise take the inner corner for the outer one.
     if (!onScreen && m_shownBefore) {
@@ -282,6 +308,18 @@ void TForm::Show()
     }
     if (!onScreen && !m_borderIcons.count(biSystemMenu))
         QtAskNoTitleButtons(m_qtWindow.get());
+    if (!onScreen && QtCompositorPlacesWindows()) {
+        // Where the compositor places every window, a side window belongs to
+        // the main window, so that it comes up over the table rather than
+        // wherever the compositor puts a window of its own.
+        TForm* main = Application->MainForm();
+        m_qtWindow->winId();
+        if (QWindow* window = m_qtWindow->windowHandle())
+            window->setTransientParent(main && main != this && main->m_qtWindow->isVisible()
+                    ? main->m_qtWindow->windowHandle() : nullptr);
+        m_qtWindow->WatchFrames();
+        m_firstFrameDue = true;
+    }
     m_qtWindow->show();
     QtDropInputWhileHidden(m_qtWindow.get());
     if (onScreen)
@@ -301,7 +339,10 @@ void TForm::Show()
 
 void TForm::Hide()
 {
-    if (m_qtWindow->isVisible()) {
+    if (m_leaving)
+        return; // hidden already, waiting to leave the screen
+    const bool onScreen = m_qtWindow->isVisible();
+    if (onScreen) {
         m_hiddenAt = m_qtWindow->frameGeometry().topLeft();
         // A window manager that does not say what frame it drew (weston's) keeps
         // its own idea of where a hidden window stood, and maps it again 32 px
@@ -309,7 +350,40 @@ void TForm::Hide()
         // placed as it was the first time.
         m_showAfresh = !QtFrameReported(m_qtWindow.get());
     }
+    if (onScreen && QtCompositorPlacesWindows()) {
+        // Such a compositor puts a window over the one it belongs to only if
+        // that one is still on the screen when the new one first shows: the
+        // hidden window counts as hidden at once (no input, not visible) and
+        // leaves the screen once the windows shown meanwhile have shown, after
+        // the running handler at the earliest, half a second later at the latest.
+        m_leaving = true;
+        QtSetLeaving(m_qtWindow.get(), true);
+        const unsigned leave = ++m_leaves;
+        QTimer::singleShot(0, m_qtWindow.get(), [] { Application->QtFinishHides(); });
+        QTimer::singleShot(500, m_qtWindow.get(), [this, leave] {
+            if (leave == m_leaves)
+                QtFinishHide();
+        });
+        return;
+    }
     m_qtWindow->hide();
+}
+
+void TForm::QtFinishHide()
+{
+    if (!m_leaving)
+        return;
+    m_leaving = false;
+    QtSetLeaving(m_qtWindow.get(), false);
+    m_qtWindow->hide();
+}
+
+void TForm::QtFirstFrameShown()
+{
+    if (!m_firstFrameDue || !m_qtWindow->isVisible())
+        return;
+    m_firstFrameDue = false;
+    Application->QtFinishHides();
 }
 
 void TForm::Close()
@@ -325,7 +399,7 @@ void TForm::Refresh()
     // The surface's changes were marked with update(); an update request sent
     // now paints them all, windowed controls included, and flushes them to the screen.
     // What another window uncovered meanwhile is painted with them.
-    if (m_qtWindow->isVisible()) {
+    if (Visible()) {
         QtInvalidateExposed(m_qtWindow.get());
         QEvent request(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(m_qtWindow.get(), &request);
@@ -487,6 +561,15 @@ void TApplication::Terminate()
 {
     m_terminated = true;
     QCoreApplication::exit(0);
+}
+
+void TApplication::QtFinishHides()
+{
+    const auto due = [](const std::unique_ptr<TForm>& form) { return form->Visible() && form->QtFirstFrameDue(); };
+    if (std::any_of(m_forms.begin(), m_forms.end(), due))
+        return;
+    for (const std::unique_ptr<TForm>& form : m_forms)
+        form->QtFinishHide();
 }
 
 void TApplication::QtDestroyForms()

@@ -84,6 +84,11 @@ public:
     TGraphicControl* QtControlAt(const QPoint& point) const;
     void QtFrameChanged();
     void QtCloseRequested();
+    // The window's first frame since it was shown is on the screen.
+    void QtFirstFrameShown();
+    bool QtFirstFrameDue() const { return m_firstFrameDue; }
+    // Takes the window off the screen if its hide waits for another window (see Hide).
+    void QtFinishHide();
     const std::vector<TGraphicControl*>& QtGraphics() const { return m_graphic; } // in creation order
     const std::vector<TWinControl*>& QtWindowed() const { return m_windowed; } // in tab order
     // The form whose window this is, or null.
@@ -110,6 +115,9 @@ private:
     bool m_shownBefore = false;
     QPoint m_hiddenAt; // the outer corner when last hidden, or placed since
     bool m_showAfresh = false; // in a new window-system window when shown again
+    bool m_leaving = false; // hidden, but on the screen until the windows shown meanwhile show
+    unsigned m_leaves = 0; // hides that waited so far
+    bool m_firstFrameDue = false; // shown, its first frame not yet on the screen
 };
 
 class TApplication {
@@ -140,6 +148,9 @@ public:
 
     // Destroys every form, so that tests can start afresh.
     void QtDestroyForms();
+    // Takes off the screen the hidden forms that wait for a shown one (see
+    // TForm::Hide), once no shown form's first frame is due.
+    void QtFinishHides();
 
 private:
     std::unique_ptr<QApplication> m_qtApplication;

@@ -3,12 +3,16 @@
 #include "X11.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace vcl {
 
 namespace {
+
+const char* const leavingProperty = "vclLeaving";
 
 bool IsInput(QEvent::Type type)
 {
@@ -51,12 +55,19 @@ protected:
         if (!IsInput(event->type()))
             return false;
         if (watched->isWindowType())
-            return !static_cast<QWindow*>(watched)->isVisible();
-        return event->type() == QEvent::InputMethod && !static_cast<QWidget*>(watched)->window()->isVisible();
+            return Hidden(static_cast<QWindow*>(watched));
+        return event->type() == QEvent::InputMethod && Hidden(static_cast<QWidget*>(watched)->window()->windowHandle());
+    }
+
+private:
+    static bool Hidden(const QWindow* window)
+    {
+        return !window || !window->isVisible() || window->property(leavingProperty).toBool();
     }
 };
 
 std::function<QRegion(QWidget*)> exposureSource;
+std::optional<bool> compositorPlaces;
 
 
 } // namespace
@@ -68,6 +79,12 @@ void QtDropInputWhileHidden(QWidget* window)
         handle->installEventFilter(filter);
     for (QWidget* control : window->findChildren<QWidget*>())
         control->installEventFilter(filter);
+}
+
+void QtSetLeaving(QWidget* window, bool leaving)
+{
+    if (QWindow* handle = window->windowHandle())
+        handle->setProperty(leavingProperty, leaving);
 }
 
 void QtInvalidateExposed(QWidget* window)
@@ -107,6 +124,15 @@ bool QtFrameReported(QWidget* window)
 #endif
 }
 
+bool QtCompositorPlacesWindows()
+{
+    if (compositorPlaces)
+        return *compositorPlaces;
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void QtSetExposureSource(std::function<QRegion(QWidget*)> source) { exposureSource = std::move(source); }
+
+void QtSetCompositorPlacesWindows(std::optional<bool> places) { compositorPlaces = places; }
 
 } // namespace vcl

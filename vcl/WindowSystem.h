@@ -6,6 +6,7 @@
 #include <QRegion>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -32,8 +33,21 @@ bool QtFrameReported(QWidget* window);
 // maximize box). Call it before each time the window is mapped.
 void QtAskNoTitleButtons(QWidget* window);
 
+// Whether the window system places each window itself, however the program
+// asks (Wayland's compositors): it then puts a side window over the main
+// window only if that window is still on the screen when the side window first
+// shows.
+bool QtCompositorPlacesWindows();
+
+// From now on the top-level window counts as hidden for its input (dropped as
+// for a hidden window), though it may stay on the screen a moment longer; false
+// undoes it.
+void QtSetLeaving(QWidget* window, bool leaving);
+
 // Tests stand in for the window system's reports: the source gives the
 // uncovered part of a window, in the window's own coordinates.
 void QtSetExposureSource(std::function<QRegion(QWidget*)> source);
+// ... and for a compositor that places windows itself (unset: as the platform is).
+void QtSetCompositorPlacesWindows(std::optional<bool> places);
 
 } // namespace vcl
