@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The game natively on Wayland, with no X server (sway, headless): every frame of a
 round reaches the compositor before the next one is made, the ball's second included;
-and when the compositor goes, the game ends at once with its own one line."""
+the side windows belong to the table, so that sway floats them at their own size over
+it, one window at a time; and when the compositor goes, the game ends at once with its
+own one line."""
 
 import re
 import subprocess
@@ -10,7 +12,7 @@ import time
 import unittest
 
 import table
-from table import AMOUNT_OK, EDIT, MESSAGE, NAME_OK, START, cups_at_rest, enabled
+from table import ABOUT, AMOUNT_OK, EDIT, EXIT, HELP, MESSAGE, NAME_OK, START, cups_at_rest, enabled
 from waylandsession import WaylandSession
 from xsession import wait_for
 
@@ -20,6 +22,10 @@ PROMPTLY = 2.0
 PAUSE_MS = 50
 COMMIT = re.compile(r"^\[\s*(\d+)\.(\d+)\]\s+(->\s+)?wl_surface@(\d+)\.commit\(\)", re.M)
 TOPLEVEL_TITLE = re.compile(r"xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
+# Each side window: the button that opens it, its caption, and its own way back
+# ("Отмена" on the exit confirmation, "OK" on About and Help).
+SIDE_WINDOWS = [(EXIT, "Выход", (256, 64, 75, 25)), (ABOUT, "О программе", (32, 272, 75, 25)),
+                (HELP, "Справка", (40, 328, 75, 25))]
 
 
 def commits(log, surface, sent):
@@ -35,6 +41,23 @@ def main_surface(client_log):
     for toplevel in re.findall(r"xdg_toplevel@(\d+)\.set_title\(\"Тюбельки\"\)", client_log):
         return int(surfaces[toplevels[toplevel]])
     raise AssertionError("the game made no window titled Тюбельки")
+
+
+def parents(client_log):
+    """(window title, its parent's title) for each set_parent the game sent. Object ids
+    come back after a window is destroyed, and a window's title follows its parent, so
+    the log is read in order."""
+    titles, tied, waiting = {}, [], {}
+    for toplevel, title, child, parent in re.findall(
+            r"xdg_toplevel@(\d+)\.set_title\(\"([^\"]*)\"\)|xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)\)",
+            client_log):
+        if child:
+            waiting[child] = titles.get(parent)
+        else:
+            titles[toplevel] = title
+            if toplevel in waiting:
+                tied.append((title, waiting.pop(toplevel)))
+    return tied
 
 
 class OnWayland(unittest.TestCase):
@@ -82,6 +105,32 @@ class OnWayland(unittest.TestCase):
         late = ["%.0f ms after it was made" % (got - made) for made, got, next_made in waited if got >= next_made]
         self.assertEqual(late, [], "of %d frames, these reached the compositor only after the next was made"
                          % len(waited))
+
+    def test_side_windows_come_up_over_the_table(self):
+        session = self.session(debug=True)
+        session.start_game()
+        for button, caption, way_back in SIDE_WINDOWS:
+            with self.subTest(caption):
+                [(_, _, table_rect)] = session.views()
+                session.click(*table.centre(button))
+                wait_for(caption, lambda: session.window(caption))
+                session.settled(caption)
+                # The table leaves the screen once the side window is on it.
+                [(shown, floating, rect)] = wait_for("one window", lambda: (lambda v: v if len(v) == 1 else None)(
+                    session.views()))
+                self.assertEqual(shown, caption)
+                self.assertTrue(floating, "tiled in the table's place: %s" % (rect,))
+                left, top, width, height = rect
+                t_left, t_top, t_width, t_height = table_rect
+                self.assertTrue(t_left < left and left + width < t_left + t_width
+                                and t_top < top and top + height < t_top + t_height,
+                                "%s not over the table %s" % (rect, table_rect))
+                session.click(*table.centre(way_back), title=caption)
+                wait_for("the table back alone",
+                         lambda: [v[0] for v in session.views()] == ["Тюбельки"])
+        # Each side window was tied to the table, and nothing else to anything.
+        self.assertEqual(sorted(parents(session.log("game"))),
+                         sorted((caption, "Тюбельки") for _, caption, _ in SIDE_WINDOWS))
 
     def test_the_compositor_going_away_ends_the_game_at_once(self):
         for moment in ("between rounds", "shuffle"):

@@ -119,6 +119,22 @@ class WaylandSession(Session):
             return None
         return walk(json.loads(self.swaymsg("-t", "get_tree") or "{}"))
 
+    def views(self):
+        """The game's windows sway shows: (title, floating, (left, top, width, height) of
+        the output), content and border together."""
+        found = []
+
+        def walk(node, floating):
+            if node.get("pid") and node.get("visible"):
+                rect = node["rect"]
+                found.append((node.get("name"), floating, (rect["x"], rect["y"], rect["width"], rect["height"])))
+            for child in node.get("nodes", []):
+                walk(child, floating)
+            for child in node.get("floating_nodes", []):
+                walk(child, True)
+        walk(json.loads(self.swaymsg("-t", "get_tree") or "{}"), False)
+        return found
+
     def click(self, x, y, title="Тюбельки"):
         """A click at (x, y) of the window's content. sway may lay a window out anew
         (its caption comes and goes with Qt's decoration choice), so the window is
