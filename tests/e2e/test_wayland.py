@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The game natively on Wayland, with no X server (sway, headless): every frame of a
 round reaches the compositor before the next one is made, the ball's second included;
-the side windows belong to the table, so that sway floats them at their own size over
-it, one window at a time; and when the compositor goes, the game ends at once with its
-own one line."""
+input made during the shuffle waits for it: a click lands on what stands there once it
+is over, a close request ends the game only then; the side windows belong to the table,
+so that sway floats them at their own size over it, one window at a time; and when the
+compositor goes, the game ends at once with its own one line."""
 
 import re
 import subprocess
@@ -12,7 +13,8 @@ import time
 import unittest
 
 import table
-from table import ABOUT, AMOUNT_OK, EDIT, EXIT, HELP, MESSAGE, NAME_OK, START, cups_at_rest, enabled
+from table import (ABOUT, AMOUNT_OK, EDIT, EXIT, HELP, MESSAGE, NAME_OK, SLOTS, START, arrow_box, cup_lifted,
+                   cups_at_rest, enabled)
 from waylandsession import WaylandSession
 from xsession import wait_for
 
@@ -105,6 +107,42 @@ class OnWayland(unittest.TestCase):
         late = ["%.0f ms after it was made" % (got - made) for made, got, next_made in waited if got >= next_made]
         self.assertEqual(late, [], "of %d frames, these reached the compositor only after the next was made"
                          % len(waited))
+
+    def shuffling(self, session):
+        """Starts a stake-1 round and returns once the cups are moving."""
+        session.click(*table.centre(START))
+        wait_for("the ball to be shown",
+                 lambda: (lambda s: all(cup_lifted(s, slot) for slot in SLOTS))(session.shot()), interval=0.02)
+        # The ball shows for a second; the exchanges that follow take nearly eight.
+        time.sleep(1.5)
+        wait_for("the cups to move",
+                 lambda: (lambda s: not cups_at_rest(s) and not any(cup_lifted(s, slot) for slot in SLOTS))(
+                     session.shot()), interval=0.02)
+
+    def test_input_during_the_shuffle_waits_for_it(self):
+        for what in ("click on an arrow's place", "close request"):
+            with self.subTest(what):
+                session = self.session()
+                self.sign_up(session)
+                self.shuffling(session)
+                if what == "close request":
+                    session.swaymsg('[title="Тюбельки"]', "kill")
+                    # The shuffle goes on: a second later the cups still move.
+                    time.sleep(1.0)
+                    self.assertIsNone(session.app.poll(), "the close ended the game mid-shuffle")
+                    before = session.shot()
+                    wait_for("a later move", lambda: session.shot().rgb != before.rgb, interval=0.02)
+                    self.assertEqual(session.exit_status(timeout=15), 0)
+                    continue
+                session.click(*table.centre(arrow_box(2)))
+                clicked = session.shot()
+                self.assertFalse(table.arrows_shown(clicked), "the click came after the shuffle")
+                wait_for("a move after the click", lambda: (lambda s: s.rgb != clicked.rgb and not cups_at_rest(s))(
+                    session.shot()), interval=0.02)
+                # No further input. The first cup to rise is slot 2's, alone.
+                lifted = wait_for("a cup to be lifted", lambda: (lambda s: s if any(
+                    cup_lifted(s, slot) for slot in SLOTS) else None)(session.shot()), timeout=15, interval=0.1)
+                self.assertEqual([slot for slot in SLOTS if cup_lifted(lifted, slot)], [2])
 
     def test_side_windows_come_up_over_the_table(self):
         session = self.session(debug=True)
