@@ -87,12 +87,21 @@ class KWinSession(NativeSession):
         self.display = wait_for("KWin to open its Wayland socket", lambda: self._socket(SOCKET), timeout=30)
         self.bus = Gio.DBusConnection.new_for_address_sync(
             address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-        wait_for("KWin's scripting", lambda: self._call("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                       "org.freedesktop.DBus", "NameHasOwner",
-                                                       GLib.Variant("(s)", ("org.kde.KWin",)))[0], timeout=30)
+        wait_for("KWin's scripting", self._scripting, timeout=30)
         self._script(WATCH_WINDOWS, keep=True)
         self._watcher = "tyubelki-query-%d" % self._queries
         self.pointer = FakeInput(self.runtime, self.display)
+
+    def _scripting(self):
+        """Whether KWin's scripting answers yet: KWin takes its name on the bus before."""
+        try:
+            self._call("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "isScriptLoaded",
+                       GLib.Variant("(s)", ("tyubelki",)))
+            return True
+        except GLib.Error:
+            if self.server.poll() is not None:
+                raise RuntimeError("KWin ended at start-up")
+            return False
 
     def _call(self, service, path, interface, method, args=None, fds=None):
         result, _ = self.bus.call_with_unix_fd_list_sync(service, path, interface, method, args, None,
