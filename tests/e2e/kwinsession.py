@@ -37,8 +37,8 @@ var found = [];
 var rect = function (r) { return [r.x, r.y, r.width, r.height]; };
 workspace.clientList().forEach(function (w) {
     if (w.pid == %d)
-        found.push({caption: w.caption, id: String(w.internalId), frame: rect(w.frameGeometry), content: rect(w.bufferGeometry),
-                    parent: w.transientFor ? w.transientFor.caption : null});
+        found.push({caption: w.caption, id: String(w.internalId), frame: rect(w.frameGeometry),
+                    content: rect(w.bufferGeometry), parent: w.transientFor ? w.transientFor.caption : null});
 });
 print("%s " + JSON.stringify(found));
 """
@@ -85,8 +85,8 @@ class KWinSession(NativeSession):
         self.server = self._spawn("kwin", [binary, "--virtual", "--width", str(OUTPUT[0]), "--height", str(OUTPUT[1]),
                                            "--no-lockscreen", "--socket", SOCKET], **env)
         self.display = wait_for("KWin to open its Wayland socket", lambda: self._socket(SOCKET), timeout=30)
-        self.bus = Gio.DBusConnection.new_for_address_sync(
-            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        self.bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
         wait_for("KWin's scripting", self._scripting, timeout=30)
         self._script(WATCH_WINDOWS, keep=True)
         self._watcher = "tyubelki-query-%d" % self._queries

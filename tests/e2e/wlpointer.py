@@ -122,7 +122,7 @@ class FakeInput(_Client):
     def __init__(self, runtime_dir, display):
         super().__init__(runtime_dir, display)
         self.device = self._bind("org_kde_kwin_fake_input", 4)
-        # KWin ignores a device's input until it has asked; KWin 5.27 grants every asking.
+        # The protocol has a device ask before it sends input; this KWin grants it at once.
         self._send(self.device, self.AUTHENTICATE, _string("tyubelki tests") + _string("driving the game"))
         list(self._roundtrip())
 
