@@ -35,3 +35,6 @@ tyubelki_e2e_test(returns_weston returns 180 weston)
 
 # Natively on Wayland, with no X server: sway, headless, as an unprivileged user.
 tyubelki_e2e_test(wayland wayland 240)
+
+# Natively on KDE's compositor, with no X server: KWin headless, without XWayland.
+tyubelki_e2e_test(kwin_wayland kwin_wayland 240)

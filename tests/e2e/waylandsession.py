@@ -1,13 +1,16 @@
-"""A private Wayland desktop without X, for driving the real game natively on Wayland.
+"""Private Wayland desktops without X, for driving the real game natively on Wayland.
 
-Each session starts its own sway, headless (no screen, no input devices), in a runtime
-folder of its own, and the game on it; both run as an unprivileged user, since sway
-refuses to run as root and admits only its own user. The pointer is a virtual one that
-moves and clicks through sway (wlpointer.py); keys go in through wtype's virtual
-keyboard; the screen comes back through grim. With `debug`, sway and the game log
-their Wayland messages (WAYLAND_DEBUG), so that a test can follow each frame from the
-game to the compositor. The session stops exactly the processes it started, by their
-ids, however it ends.
+NativeSession holds what every such desktop does: a runtime folder of its own, the
+programs it starts with their logs there, the game started on the compositor's socket
+with no DISPLAY, and each process stopped by its id, however the session ends. With
+`debug`, the compositor and the game log their Wayland messages (WAYLAND_DEBUG), so
+that a test can follow each frame from the game to the compositor.
+
+WaylandSession is sway, headless (no screen, no input devices); sway and the game run
+as an unprivileged user, since sway refuses to run as root and admits only its own
+user. The pointer is a virtual one that moves and clicks through sway (wlpointer.py);
+keys go in through wtype's virtual keyboard; the screen comes back through grim.
+KDE's compositor is kwinsession.py's.
 """
 
 import json
@@ -26,14 +29,19 @@ OUTPUT = (1280, 800)
 USER = "nobody"
 
 
-class WaylandSession(Session):
+class NativeSession(Session):
+    """A compositor of a subclass's (_start_compositor, window, shot, type) and the
+    game on it. The compositor's log is named after self.compositor."""
+
+    compositor = None
+    user = None  # the unprivileged user the programs run as, or None for this one
+
     def __init__(self, program, debug=False):
         self.program = program
         self.debug = debug
-        self.user = pwd.getpwnam(USER)
         self.runtime = None
         self.display = None
-        self.sway = self.app = None
+        self.server = self.app = None
         self.pointer = None
         self._started = []
         self._logs = {}
@@ -44,8 +52,11 @@ class WaylandSession(Session):
         if self.display:
             env["WAYLAND_DISPLAY"] = self.display
         env.update(extra)
-        return ["setpriv", "--reuid=%d" % self.user.pw_uid, "--regid=%d" % self.user.pw_gid, "--clear-groups",
-                "env", "-i"] + ["%s=%s" % item for item in env.items()] + list(args)
+        command = ["env", "-i"] + ["%s=%s" % item for item in env.items()] + list(args)
+        if self.user:
+            command = ["setpriv", "--reuid=%d" % self.user.pw_uid, "--regid=%d" % self.user.pw_gid,
+                       "--clear-groups"] + command
+        return command
 
     def _spawn(self, name, args, **env):
         log = open(os.path.join(self.runtime, name + ".log"), "wb")
@@ -58,26 +69,15 @@ class WaylandSession(Session):
 
     def _start(self):
         self.runtime = tempfile.mkdtemp(prefix="tyubelki-wl-")
-        os.chown(self.runtime, self.user.pw_uid, self.user.pw_gid)
+        if self.user:
+            os.chown(self.runtime, self.user.pw_uid, self.user.pw_gid)
         os.chmod(self.runtime, 0o700)
-        config = os.path.join(self.runtime, "sway.conf")
-        with open(config, "w") as f:
-            f.write("output HEADLESS-1 resolution %dx%d\n" % OUTPUT)
-        os.chmod(config, 0o644)
-        env = {"WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
-        if self.debug:
-            env["WAYLAND_DEBUG"] = "server"
-        self.sway = self._spawn("sway", ["sway", "-c", config], **env)
-        self.display = wait_for("sway to open its Wayland socket", self._socket)
-        self.pointer = VirtualPointer(self.runtime, self.display, *OUTPUT)
-        # A new pointer reaches clients a moment after it is made: a click sent at
-        # once would lose its press.
-        time.sleep(0.5)
+        self._start_compositor()
 
-    def _socket(self):
-        if self.sway.poll() is not None:
-            raise RuntimeError("sway ended at start-up")
-        names = [n for n in os.listdir(self.runtime) if re.fullmatch(r"wayland-\d+", n)]
+    def _socket(self, pattern=r"wayland-\d+"):
+        if self.server.poll() is not None:
+            raise RuntimeError("%s ended at start-up" % self.compositor)
+        names = [n for n in os.listdir(self.runtime) if re.fullmatch(pattern, n)]
         return names[0] if names else None
 
     def start_game(self):
@@ -91,13 +91,78 @@ class WaylandSession(Session):
         return self.settled("Тюбельки")
 
     def settled(self, title):
-        """The window's content area once sway has laid it out: the same twice running."""
+        """The window's content area once the compositor has laid it out: the same twice running."""
         seen = []
 
         def steady():
             seen.append(self.window(title))
             return seen[-1] if len(seen) > 1 and seen[-1] == seen[-2] and seen[-1] else None
         return wait_for("window %s to settle" % title, steady, interval=0.3)
+
+    def click(self, x, y, title="Тюбельки"):
+        """A click at (x, y) of the window's content. A compositor may lay a window out
+        anew (sway's caption comes and goes with Qt's decoration choice), so the window
+        is looked up at each click and each shot."""
+        left, top, _, _ = self.window(title)
+        self.pointer.click(left + x, top + y)
+
+    def log(self, name):
+        self._logs[name].flush()
+        with open(os.path.join(self.runtime, name + ".log"), "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def compositor_log(self):
+        return self.log(self.compositor)
+
+    def app_output(self):
+        return self.log("game")
+
+    def stop_compositor(self):
+        """Ends the compositor, as a desktop that goes away."""
+        self._stop(self.server)
+
+    def exit_status(self, timeout=10.0):
+        return self.app.wait(timeout=timeout)
+
+    def close(self):
+        if self.pointer:
+            self.pointer.close()
+            self.pointer = None
+        for process in reversed(self._started):
+            self._stop(process)
+        self._started.clear()
+        for name, log in self._logs.items():
+            log.close()
+            with open(log.name, "rb") as f:
+                text = f.read().decode("utf-8", "replace")
+            # Without the Wayland messages of a debug session: what the program said.
+            said = "\n".join(line for line in text.splitlines() if not re.match(r"\[\s*\d+\.\d+\]", line))
+            if said.strip():
+                self.said += "--- %s said:\n%s\n" % (name, said.strip()[-4000:])
+        self._logs.clear()
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
+            self.runtime = None
+
+
+class WaylandSession(NativeSession):
+    compositor = "sway"
+    user = pwd.getpwnam(USER)
+
+    def _start_compositor(self):
+        config = os.path.join(self.runtime, "sway.conf")
+        with open(config, "w") as f:
+            f.write("output HEADLESS-1 resolution %dx%d\n" % OUTPUT)
+        os.chmod(config, 0o644)
+        env = {"WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+        if self.debug:
+            env["WAYLAND_DEBUG"] = "server"
+        self.server = self._spawn("sway", ["sway", "-c", config], **env)
+        self.display = wait_for("sway to open its Wayland socket", self._socket)
+        self.pointer = VirtualPointer(self.runtime, self.display, *OUTPUT)
+        # A new pointer reaches clients a moment after it is made: a click sent at
+        # once would lose its press.
+        time.sleep(0.5)
 
     def swaymsg(self, *args):
         sockets = [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.")]
@@ -135,13 +200,6 @@ class WaylandSession(Session):
         walk(json.loads(self.swaymsg("-t", "get_tree") or "{}"), False)
         return found
 
-    def click(self, x, y, title="Тюбельки"):
-        """A click at (x, y) of the window's content. sway may lay a window out anew
-        (its caption comes and goes with Qt's decoration choice), so the window is
-        looked up at each click and each shot."""
-        left, top, _, _ = self.window(title)
-        self.pointer.click(left + x, top + y)
-
     def type(self, text):
         subprocess.run(self._as_user(["wtype", "-s", "400", text]), check=True, capture_output=True, timeout=30)
 
@@ -151,38 +209,3 @@ class WaylandSession(Session):
         data = subprocess.run(self._as_user(["grim", "-t", "ppm", "-g", "%d,%d %dx%d" % window, "-"]),
                               capture_output=True, check=True, timeout=10).stdout
         return parse_ppm(data)
-
-    def log(self, name):
-        self._logs[name].flush()
-        with open(os.path.join(self.runtime, name + ".log"), "rb") as f:
-            return f.read().decode("utf-8", "replace")
-
-    def app_output(self):
-        return self.log("game")
-
-    def stop_sway(self):
-        """Ends the compositor, as a desktop that goes away."""
-        self._stop(self.sway)
-
-    def exit_status(self, timeout=10.0):
-        return self.app.wait(timeout=timeout)
-
-    def close(self):
-        if self.pointer:
-            self.pointer.close()
-            self.pointer = None
-        for process in reversed(self._started):
-            self._stop(process)
-        self._started.clear()
-        for name, log in self._logs.items():
-            log.close()
-            with open(log.name, "rb") as f:
-                text = f.read().decode("utf-8", "replace")
-            # Without the Wayland messages of a debug session: what the program said.
-            said = "\n".join(line for line in text.splitlines() if not re.match(r"\[\s*\d+\.\d+\]", line))
-            if said.strip():
-                self.said += "--- %s said:\n%s\n" % (name, said.strip()[-4000:])
-        self._logs.clear()
-        if self.runtime:
-            shutil.rmtree(self.runtime, ignore_errors=True)
-            self.runtime = None
