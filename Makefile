@@ -18,7 +18,7 @@ CHECK_PACKAGES = $(PLAY_PACKAGES) clang-$(ASAN_CLANG) libclang-rt-$(ASAN_CLANG)-
                  metacity openbox icewm xfwm4 xfconf dbus dbus-x11 imagemagick \
                  mutter kwin-wayland kwin-style-breeze xwayland weston \
                  desktop-file-utils appstream dpkg-dev file debhelper lintian man-db \
-                 at-spi2-core python3-pyatspi sway grim wtype
+                 at-spi2-core python3-pyatspi python3-gi sway grim wtype
 
 .PHONY: play check deps-play deps-check build build-asan build-nox build-play screenshots clean
 
