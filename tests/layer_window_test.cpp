@@ -618,7 +618,8 @@ private slots:
         Application->CreateForm(side);
         QVERIFY(ShowAndWait(*main));
         int left = 0;
-        connect(main->QtWindow()->windowHandle(), &QWindow::visibleChanged, this, [&](bool visible) {
+        QObject watch; // ends the watch with the test, before the forms go
+        connect(main->QtWindow()->windowHandle(), &QWindow::visibleChanged, &watch, [&](bool visible) {
             left += !visible;
         });
         ExposeGate gate;
