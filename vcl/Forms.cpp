@@ -309,9 +309,9 @@ void TForm::Show()
     if (!onScreen && !m_borderIcons.count(biSystemMenu))
         QtAskNoTitleButtons(m_qtWindow.get());
     if (!onScreen && QtCompositorPlacesWindows()) {
-        // Where the compositor places every window, a side window belongs to
-        // the main window, so that it comes up over the table rather than
-        // wherever the compositor puts a window of its own.
+        // Where the compositor places every window, any other window belongs
+        // to the main window, so that the compositor puts it over the main
+        // window rather than wherever it puts a window of its own.
         TForm* main = Application->MainForm();
         m_qtWindow->winId();
         if (QWindow* window = m_qtWindow->windowHandle())

@@ -34,8 +34,8 @@ bool QtFrameReported(QWidget* window);
 void QtAskNoTitleButtons(QWidget* window);
 
 // Whether the window system places each window itself, however the program
-// asks (Wayland's compositors): it then puts a side window over the main
-// window only if that window is still on the screen when the side window first
+// asks (Wayland's compositors): it then puts another window over the main
+// window only if the main window is still on the screen when the other first
 // shows.
 bool QtCompositorPlacesWindows();
 
