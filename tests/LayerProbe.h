@@ -1,18 +1,22 @@
 #pragma once
 // What the layer's tests stand on: the toolkit started once, a graphic control
-// that paints one colour and counts what it receives, and the pixels of a form
-// as they are painted now and as they are on the screen.
+// that paints one colour and counts what it receives, a form with a button and
+// such a control, a click queued as the window system queues it, and the
+// pixels of a form as they are painted now and as they are on the screen.
 
 #include "Controls.h"
 #include "Forms.h"
+#include "StdCtrls.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPoint>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include <vector>
@@ -64,6 +68,36 @@ private:
     QColor m_colour;
     bool m_spill;
 };
+
+// A push button and a graphic control, side by side; the button counts its clicks.
+class TTargetForm : public vcl::TForm {
+public:
+    TTargetForm()
+    {
+        SetBounds(60, 60, 260, 160);
+        Button = new vcl::TButton(this);
+        Button->SetBounds(20, 20, 75, 25);
+        Button->SetCaption("OK");
+        Button->OnClick = [this] { ++clicks; };
+        Probe = new TProbe(this, QRect(120, 20, 40, 40), Qt::red);
+    }
+    vcl::TButton* Button;
+    TProbe* Probe;
+    int clicks = 0;
+};
+
+// Posts a click at a point of the form's controls as the window system queues
+// it: Qt picks the control that gets it only when it is taken from the queue.
+inline void PostClick(vcl::TForm& form, QPoint at)
+{
+    QWindow* window = form.QtWindow()->windowHandle();
+    const QPointF local(form.QtSurface()->mapTo(form.QtWindow(), at));
+    const QPointF global(form.QtWindow()->mapToGlobal(local.toPoint()));
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
 
 // Shows the form and waits until it can be painted and takes input.
 inline bool ShowAndWait(vcl::TForm& form)

@@ -20,44 +20,23 @@ using layertest::OnScreen;
 using layertest::Painted;
 using layertest::ShowAndWait;
 using layertest::TProbe;
+using layertest::TTargetForm;
 
 namespace {
-
-// A push button and a graphic control, side by side; the button has the focus.
-class TTargetForm : public TForm {
-public:
-    TTargetForm()
-    {
-        SetBounds(60, 60, 260, 160);
-        Button = new TButton(this);
-        Button->SetBounds(20, 20, 75, 25);
-        Button->SetCaption("OK");
-        Button->OnClick = [this] { ++clicks; };
-        Probe = new TProbe(this, QRect(120, 20, 40, 40), Qt::red);
-    }
-    TButton* Button;
-    TProbe* Probe;
-    int clicks = 0;
-};
 
 // Posts input to the window as the window system queues it: Qt picks the
 // control that gets it only when it is taken from the queue.
 void PostInput(TForm& form, const QString& input, QPoint at)
 {
-    QWindow* window = form.QtWindow()->windowHandle();
-    const QPointF local(at);
-    const QPointF global(form.QtWindow()->mapToGlobal(at));
     if (input == "click") {
-        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, local, global,
-                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    } else {
-        const Qt::Key key = input == "Space" ? Qt::Key_Space : Qt::Key_Return;
-        const QString text = input == "Space" ? QStringLiteral(" ") : QStringLiteral("\r");
-        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+        layertest::PostClick(form, at);
+        return;
     }
+    QWindow* window = form.QtWindow()->windowHandle();
+    const Qt::Key key = input == "Space" ? Qt::Key_Space : Qt::Key_Return;
+    const QString text = input == "Space" ? QStringLiteral(" ") : QStringLiteral("\r");
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
 }
 
 // The sign-up as the table has it, in tab order: the entry box, the name's OK,

@@ -9,7 +9,6 @@
 #include "WindowSystem.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -18,6 +17,7 @@
 
 using namespace vcl;
 using layertest::ShowAndWait;
+using layertest::TTargetForm;
 
 namespace {
 
@@ -78,31 +78,6 @@ public:
 };
 
 class TOtherForm : public TForm {};
-
-// A window with one button that counts its clicks.
-class TCountingForm : public TForm {
-public:
-    TCountingForm()
-    {
-        SetBounds(40, 40, 200, 120);
-        Button = new TButton(this);
-        Button->SetBounds(10, 10, 75, 25);
-        Button->OnClick = [this] { ++clicks; };
-    }
-    // A click queued as the window system queues it, taken from the queue later.
-    void PostClick()
-    {
-        QWindow* window = QtWindow()->windowHandle();
-        const QPointF at(QtSurface()->mapTo(QtWindow(), Button->QtBounds().center()));
-        const QPointF global(QtWindow()->mapToGlobal(at.toPoint()));
-        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    }
-    TButton* Button;
-    int clicks = 0;
-};
 
 // Holds back the window system's word that a window is on the screen (its
 // expose events), until the test lets it through.
@@ -567,14 +542,14 @@ private slots:
         QFETCH(bool, toSide);
         QFETCH(bool, hideFirst);
         QtSetCompositorPlacesWindows(placed);
-        TCountingForm* main = nullptr;
-        TCountingForm* side = nullptr;
+        TTargetForm* main = nullptr;
+        TTargetForm* side = nullptr;
         Application->CreateForm(main);
         Application->CreateForm(side);
-        TCountingForm* from = toSide ? main : side;
-        TCountingForm* to = toSide ? side : main;
+        TTargetForm* from = toSide ? main : side;
+        TTargetForm* to = toSide ? side : main;
         QVERIFY(ShowAndWait(*from));
-        from->PostClick();
+        layertest::PostClick(*from, from->Button->QtBounds().center());
 
         // The handler: one window hidden, the other shown, in either order.
         ExposeGate gate;
@@ -612,8 +587,8 @@ private slots:
     {
         QFETCH(bool, shownAgain);
         QtSetCompositorPlacesWindows(true);
-        TCountingForm* main = nullptr;
-        TCountingForm* side = nullptr;
+        TTargetForm* main = nullptr;
+        TTargetForm* side = nullptr;
         Application->CreateForm(main);
         Application->CreateForm(side);
         QVERIFY(ShowAndWait(*main));
@@ -630,7 +605,7 @@ private slots:
             main->Show();
             side->Hide();
         }
-        main->PostClick();
+        layertest::PostClick(*main, main->Button->QtBounds().center());
         if (shownAgain) {
             QTRY_VERIFY(!side->QtWindow()->isVisible());
             QCOMPARE(left, 0);

@@ -295,10 +295,7 @@ void TForm::Show()
     // windows (offscreen) print a warning at every raise. A window whose hide
     // still waits never left the screen.
     const bool onScreen = m_qtWindow->isVisible();
-    if (m_leaving) {
-        m_leaving = false;
-        QtSetLeaving(m_qtWindow.get(), false);
-    }
+    SetLeaving(false);
     // A window shown again comes back where it was hidden: a window manager
     // would otherwise take the inner corner for the outer one.
     if (!onScreen && m_shownBefore) {
@@ -356,8 +353,7 @@ void TForm::Hide()
         // hidden window counts as hidden at once (no input, not visible) and
         // leaves the screen once the windows shown meanwhile have shown, after
         // the running handler at the earliest, half a second later at the latest.
-        m_leaving = true;
-        QtSetLeaving(m_qtWindow.get(), true);
+        SetLeaving(true);
         const unsigned leave = ++m_leaves;
         QTimer::singleShot(0, m_qtWindow.get(), [] { Application->QtFinishHides(); });
         QTimer::singleShot(500, m_qtWindow.get(), [this, leave] {
@@ -373,9 +369,16 @@ void TForm::QtFinishHide()
 {
     if (!m_leaving)
         return;
-    m_leaving = false;
-    QtSetLeaving(m_qtWindow.get(), false);
+    SetLeaving(false);
     m_qtWindow->hide();
+}
+
+void TForm::SetLeaving(bool leaving)
+{
+    if (leaving == m_leaving)
+        return;
+    m_leaving = leaving;
+    QtSetLeaving(m_qtWindow.get(), leaving);
 }
 
 void TForm::QtFirstFrameShown()

@@ -98,6 +98,9 @@ public:
 
 private:
     void ApplyGeometry();
+    // Hidden, but on the screen a moment longer (see Hide): for the game and
+    // for input, the window counts as hidden.
+    void SetLeaving(bool leaving);
 
     std::unique_ptr<QtFormWindow> m_qtWindow;
     QtFormSurface* m_qtSurface;

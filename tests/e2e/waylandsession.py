@@ -170,35 +170,31 @@ class WaylandSession(NativeSession):
                                 capture_output=True, timeout=10)
         return result.stdout.decode("utf-8", "replace")
 
+    def _nodes(self):
+        """Each window of sway's tree that a program shows, with whether it floats."""
+        def walk(node, floating):
+            if node.get("pid"):
+                yield node, floating
+            for child in node.get("nodes", []):
+                yield from walk(child, floating)
+            for child in node.get("floating_nodes", []):
+                yield from walk(child, True)
+        return walk(json.loads(self.swaymsg("-t", "get_tree") or "{}"), False)
+
     def window(self, title):
         """The content area of the window with this title, as (left, top, width, height) of
         the output, or None."""
-        def walk(node):
-            if node.get("name") == title and node.get("pid"):
+        for node, _ in self._nodes():
+            if node.get("name") == title:
                 rect, inner = node["rect"], node["window_rect"]
                 return (rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"], inner["height"])
-            for child in node.get("nodes", []) + node.get("floating_nodes", []):
-                found = walk(child)
-                if found:
-                    return found
-            return None
-        return walk(json.loads(self.swaymsg("-t", "get_tree") or "{}"))
+        return None
 
     def views(self):
         """The game's windows sway shows: (title, floating, (left, top, width, height) of
         the output), content and border together."""
-        found = []
-
-        def walk(node, floating):
-            if node.get("pid") and node.get("visible"):
-                rect = node["rect"]
-                found.append((node.get("name"), floating, (rect["x"], rect["y"], rect["width"], rect["height"])))
-            for child in node.get("nodes", []):
-                walk(child, floating)
-            for child in node.get("floating_nodes", []):
-                walk(child, True)
-        walk(json.loads(self.swaymsg("-t", "get_tree") or "{}"), False)
-        return found
+        return [(node.get("name"), floating, tuple(node["rect"][k] for k in ("x", "y", "width", "height")))
+                for node, floating in self._nodes() if node.get("visible")]
 
     def type(self, text):
         subprocess.run(self._as_user(["wtype", "-s", "400", text]), check=True, capture_output=True, timeout=30)
