@@ -37,7 +37,7 @@ check: WERROR = -DTYUBELKI_WERROR=ON
 check: deps-check build build-asan build-nox
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
-	cd $(NOX_BUILD) && ctest --output-on-failure -j$(JOBS) -R '^layer_'
+	cd $(NOX_BUILD) && ctest --output-on-failure -j$(JOBS) -R '^(layer_|start_)'
 
 # `make bench` prints the game's figures beside a bare Qt program's, and their
 # ratios, as a table for the README (bench/run_bench.py); BENCH_ROUNDS rounds each.
@@ -79,8 +79,8 @@ build-asan:
 	  -DTYUBELKI_SANITIZE=ON $(WERROR)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
-# The layer without its X parts, as on a system that has only Wayland: the game
-# and the layer's own tests, which run offscreen.
+# The layer without its X backend, as on a system that has only Wayland: the game,
+# the layer's own tests, which run offscreen, and how the game starts.
 NOX_TARGETS = tyubelki layer_system_test layer_window_test layer_paint_test layer_input_test \
               layer_controls_test layer_desktop_test layer_table_test
 build-nox:
