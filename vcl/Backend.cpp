@@ -41,6 +41,7 @@ void QtBackend::Say(const std::string& line) const
 QRegion QtBackend::TakeExposed(QWidget*) { return {}; }
 void QtBackend::AskNoTitleButtons(QWidget*) {}
 bool QtBackend::FrameReported(QWidget*) { return true; }
+QMargins QtBackend::FrameBeforeShow(QWidget*) { return {}; }
 
 void QtBackend::ReadDuringWait()
 {
