@@ -12,9 +12,10 @@ namespace vcl {
 // program ends here with one line naming the display, and status 1.
 std::unique_ptr<QApplication> QtOpenDesktop(int& argc, char** argv);
 
-// Watches the connection to the X server (nothing to watch on other
-// platforms). Once the server has gone, the running wait, or the next one,
-// ends the program with one line and status 1.
+// Watches the connection to the display server, X's or the Wayland
+// compositor's (nothing to watch on other platforms). Once the server has
+// gone, the running wait, or the next one, ends the program with one line and
+// status 1.
 void QtWatchDesktop();
 void QtStopWatchingDesktop();
 
