@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Runs the benchmarks and prints the game's figures beside the floor's; `make bench` runs it.
 
-    /usr/bin/python3 -B bench/run_bench.py BUILD-DIR [rounds]
+    /usr/bin/python3 -B bench/run_bench.py BUILD-DIR [rounds] [--waits-only]
 
 The floor (tyubelki_floor.cpp) is a bare Qt program that does the least work each
 figure needs; the game's figures come from tyubelki_bench.cpp, which runs the real
@@ -12,6 +12,10 @@ so in the output), so that both meet the same load; each figure is the median ov
 the rounds, and the game's divided by the floor's says how close the game comes to
 what Qt allows here. The sequences (the shuffle at four stakes and the hand taking
 the pot) are played by both with the same frames and the same waits.
+How late a wait ends is measured in the shuffle at stake 50, with the desktop served
+during the waits, both idle and with a client of assistive technology reading the
+whole table all the while, beside the floor's plain sleeps (--waits-only measures
+just that, in a session of its own).
 Nothing passes or fails: a missed goal is printed as such, with the load averages
 that were measured beside it. The first table is ready to paste into the README."""
 
@@ -24,7 +28,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
 from table import EXIT, START, Table, arrow_box, enabled  # noqa: E402
-from xsession import XSession, compositing_manager, wait_for  # noqa: E402
+from session import wait_for  # noqa: E402
+from xsession import XSession, compositing_manager  # noqa: E402
 
 CLOCK_TICK_MS = 1000.0 / os.sysconf("SC_CLK_TCK")
 IDLE_SECONDS = 10
@@ -158,6 +163,80 @@ def measure_sequences(game_bench, floor, env, rounds, figures, waits):
             figure.loads.append(load1())
 
 
+WAIT_ROUNDS = 15  # 80 waits each
+# A wait may end late by no more than this: under a frame of the shuffle at stake 50.
+WAIT_GOAL_MS = 4.0
+
+
+def wait_lateness(program, env, reader=None):
+    """(median, p99, worst) ms by which one run of a program's waits mode ended its waits late;
+    reader(process), if given, runs while the program does."""
+    process = subprocess.Popen([program, "waits", str(WAIT_ROUNDS)], env=env, stdout=subprocess.PIPE, text=True)
+    try:
+        if reader:
+            reader(process)
+        out, _ = process.communicate(timeout=300)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    if process.returncode != 0:
+        raise subprocess.CalledProcessError(process.returncode, program)
+    words = next(line for line in out.splitlines() if line.startswith("waits late")).split()
+    return tuple(float(words[words.index(what) + 1]) for what in ("median", "p99", "worst"))
+
+
+def read_the_table(process):
+    """A screen reader's walk of the game's table, over and over until the program ends:
+    every control's name, role, state and place. Returns how many reads were answered."""
+    from accessible import _quietly, application, children, frame
+    table = frame(application("tyubelki_bench", timeout=30), "Тюбельки", timeout=30)
+    answered = 0
+    while process.poll() is None:
+        for acc in _quietly(lambda: children(table), []):
+            read = (_quietly(lambda: acc.name), _quietly(lambda: acc.getRoleName()),
+                    _quietly(lambda: acc.getState().getStates()),
+                    _quietly(lambda: acc.queryComponent().getExtents(0)))
+            answered += all(value is not None for value in read)
+    return answered
+
+
+def measure_waits(game_bench, floor, rounds, figures):
+    """Game idle, game read by assistive technology, and floor, alternately, rounds times, in
+    one session with the buses assistive technology uses."""
+    from accessible import AccessibleSession
+    reads = []
+    with AccessibleSession(game_bench) as session:
+        for _ in range(rounds):
+            for what, program, reader in (("idle", game_bench, None), ("read", game_bench, read_the_table),
+                                          ("floor", floor, None)):
+                answered = []
+                figure = figures[("waits", what)]
+                figure.game.append(wait_lateness(program, session.env,
+                                                 reader and (lambda process: answered.append(reader(process)))))
+                figure.loads.append(load1())
+                reads += answered
+    return reads
+
+
+def print_waits(figures, reads):
+    print("How late a wait ends, the shuffle at stake 50 (%d waits a run), Xvfb under metacity; medians over "
+          "the runs of each run's figure:" % (WAIT_ROUNDS * 80))
+    print()
+    print("| waits | median | p99 | worst | goal | load |")
+    print("|---|---|---|---|---|---|")
+    for what, label in (("idle", "game, desktop served, nobody reading"),
+                        ("read", "game, a screen reader walking the table meanwhile (%s reads answered a run)"
+                         % ", ".join(str(n) for n in reads)),
+                        ("floor", "floor: plain sleeps")):
+        figure = figures[("waits", what)]
+        median, p99, worst = (statistics.median(run[i] for run in figure.game) for i in range(3))
+        goal = "" if what == "floor" else "worst ≤ %.0f ms: %s" % (WAIT_GOAL_MS,
+                                                                  "met" if worst <= WAIT_GOAL_MS else "missed")
+        print("| %s | %.3f ms | %.3f ms | %.3f ms | %s | %s |" % (label, median, p99, worst, goal,
+                                                                figure.load_range()))
+
+
 def cpu_ms(pid):
     """CPU time of the whole process: utime + stime in clock ticks, and the scheduler's exact sum."""
     with open("/proc/%d/stat" % pid) as stat:
@@ -241,10 +320,11 @@ def ratio_row(what, figure, unit, digits, goal=None):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit("usage: %s BUILD-DIR [rounds]" % sys.argv[0])
-    build = sys.argv[1]
-    rounds = int(sys.argv[2]) if len(sys.argv) == 3 else 5
+    args = [arg for arg in sys.argv[1:] if arg != "--waits-only"]
+    if len(args) not in (1, 2):
+        sys.exit("usage: %s BUILD-DIR [rounds] [--waits-only]" % sys.argv[0])
+    build = args[0]
+    rounds = int(args[1]) if len(args) == 2 else 5
     game_bench = os.path.join(build, "bench", "tyubelki_bench")
     floor = os.path.join(build, "bench", "tyubelki_floor")
     game = os.path.join(build, "app", "tyubelki")
@@ -258,6 +338,11 @@ def main():
             return self[key]
 
     figures = Figures()
+    if len(args) < len(sys.argv) - 1:
+        reads = measure_waits(game_bench, floor, rounds, figures)
+        print("Machine: %s; load averages (1, 5, 15 min) %s before, %s after." % (machine(), before, load()))
+        print_waits(figures, reads)
+        return
     offscreen = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     measure(game_bench, floor, offscreen, rounds, figures, "offscreen", phases)
     waits = {}
@@ -278,6 +363,8 @@ def main():
         # The other figures stand without the played game's; say so, and print them.
         print("the played game failed, its figures are missing: %s" % fault, file=sys.stderr)
         asked = between = peak = None
+    # Last: the buses it starts are named in this process's environment from then on.
+    reads = measure_waits(game_bench, floor, rounds, figures)
     whole = figures[("Xvfb", "whole game memory")]
     if peak is not None:
         whole.game.append(peak)
@@ -343,6 +430,8 @@ def main():
         game, floor_wall = figures[("Xvfb", "sequence", name)].medians()
         print("- %s: %d ms of waits; game %.1f ms (%.4f), floor %.1f ms (%.4f)" %
               (name, waits[name], game, game / waits[name], floor_wall, floor_wall / waits[name]))
+    print()
+    print_waits(figures, reads)
     if peak is None:
         return
     print()

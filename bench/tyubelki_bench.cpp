@@ -4,7 +4,7 @@
 //
 // which builds this program and has bench/run_bench.py run it offscreen and in
 // an Xvfb of its own, and measure the real game there. This program runs the
-// real forms, started as app/main.cpp starts them, in one of three modes:
+// real forms, started as app/main.cpp starts them, in one of four modes:
 //
 //   frames [rounds [pause-ms]]
 //                         the cost of one frame's Refresh, timed from the end of
@@ -16,6 +16,13 @@
 //                         and of the player's hand taking the pot, with the game's
 //                         own waits, against the sum of the waits; the floor
 //                         plays the same frames and waits (tyubelki_floor.cpp)
+//   waits [rounds]        how late the game's waits end: the shuffle at stake 50
+//                         played rounds times with its real waits (1 to 4 ms
+//                         each, the desktop served meanwhile), each wait timed
+//                         from its call to its return; the second with the ball
+//                         shown and the player's hand are not waited. Prints the
+//                         median, the 99th percentile and the worst; a client of
+//                         assistive technology may read the table meanwhile
 //   startup               prints the steady clock (CLOCK_MONOTONIC, in ms) as main
 //                         starts, once the toolkit is up, after the icon and after
 //                         each window is built, and once the main window's first
@@ -270,6 +277,40 @@ int Sequences(int runs)
     return 0;
 }
 
+// The game's waits, played for real and timed: the hook steps aside for the
+// layer's own wait and comes back once it has returned.
+std::vector<double> lateness;
+
+void TimedWait(int ms)
+{
+    if (ms > 100)
+        return; // the ball shown before the shuffle: not one of its frames
+    SetSleepHook({});
+    const Clock::time_point called = Clock::now();
+    Sleep(ms);
+    lateness.push_back(Ms(Clock::now() - called) - ms);
+    SetSleepHook(TimedWait);
+}
+
+int Waits(int rounds)
+{
+    ShowTable();
+    SignUp();
+    Form1->SpinEdit1->SetValue(50);
+    for (int round = 0; round < rounds; ++round) {
+        SetSleepHook(TimedWait);
+        Form1->Button1Click();
+        SetSleepHook([](int) {});
+        PickWinningCup();
+        // Between rounds the event loop turns, as it does for a player.
+        QApplication::processEvents();
+    }
+    SetSleepHook({});
+    std::printf("waits late median %.4f ms  p99 %.4f ms  worst %.4f ms  (%zu waits)\n", Median(lateness),
+                Percentile(lateness, 0.99), *std::max_element(lateness.begin(), lateness.end()), lateness.size());
+    return 0;
+}
+
 // Notes the first paint of a window and ends the program at the next turn of
 // the event loop, once that frame has been flushed to the screen.
 class FirstPaint : public QObject {
@@ -320,7 +361,8 @@ int Startup(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s frames [rounds [pause-ms]] | sequences [runs] | startup\n", argv[0]);
+        std::fprintf(stderr, "usage: %s frames [rounds [pause-ms]] | sequences [runs] | waits [rounds] | startup\n",
+                     argv[0]);
         return 2;
     }
     const char* mode = argv[1];
@@ -333,6 +375,8 @@ int main(int argc, char** argv)
         return Frames(count ? count : 10, argc > 3 ? std::max(0, std::atoi(argv[3])) : 0);
     if (std::strcmp(mode, "sequences") == 0)
         return Sequences(count ? count : 3);
+    if (std::strcmp(mode, "waits") == 0)
+        return Waits(count ? count : 15);
     std::fprintf(stderr, "unknown mode %s\n", mode);
     return 2;
 }

@@ -30,6 +30,10 @@
 //                        pictures, the curtain over the hand, the text and the
 //                        button that stand in its way; prints the median wall
 //                        time of each beside the sum of its waits
+//   waits [rounds]       the shuffle at stake 50, rounds times, each of its
+//                        plain sleeps timed from its call to its return, as
+//                        tyubelki_bench times the game's; prints how late they
+//                        end: the median, the 99th percentile and the worst
 //
 // Figures are printed; nothing here passes or fails on a time.
 
@@ -263,7 +267,14 @@ int Frames(int rounds, int pause)
     return 0;
 }
 
-void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+std::vector<double> lateness;
+
+void Wait(int ms)
+{
+    const Clock::time_point called = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    lateness.push_back(Ms(Clock::now() - called) - ms);
+}
 
 // The shuffle at a stake: returns its wall time and adds up its waits.
 double Shuffle(TableWindow& window, int stake, int& waits)
@@ -346,19 +357,33 @@ int Sequences(int runs)
     return 0;
 }
 
+int Waits(int rounds)
+{
+    TableWindow window(true);
+    ShowTable(window);
+    int waits = 0;
+    lateness.clear();
+    for (int round = 0; round < rounds; ++round)
+        Shuffle(window, 50, waits);
+    std::printf("waits late median %.4f ms  p99 %.4f ms  worst %.4f ms  (%zu waits)\n", Median(lateness),
+                Percentile(lateness, 0.99), *std::max_element(lateness.begin(), lateness.end()), lateness.size());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s startup | frames [rounds [pause-ms]] | sequences [runs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s startup | frames [rounds [pause-ms]] | sequences [runs] | waits [rounds]\n", argv[0]);
         return 2;
     }
     const char* mode = argv[1];
     if (std::strcmp(mode, "startup") == 0)
         return Startup(argc, argv);
     const bool frames = std::strcmp(mode, "frames") == 0;
-    if (!frames && std::strcmp(mode, "sequences") != 0) {
+    const bool waits = std::strcmp(mode, "waits") == 0;
+    if (!frames && !waits && std::strcmp(mode, "sequences") != 0) {
         std::fprintf(stderr, "unknown mode %s\n", mode);
         return 2;
     }
@@ -371,5 +396,7 @@ int main(int argc, char** argv)
         const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
         return Frames(rounds, argc > 3 ? std::max(0, std::atoi(argv[3])) : 0);
     }
+    if (waits)
+        return Waits(argc > 2 ? std::max(1, std::atoi(argv[2])) : 15);
     return Sequences(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
 }

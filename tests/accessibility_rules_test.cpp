@@ -6,12 +6,16 @@
 
 #include "Accessibility.h"
 #include "AccessibleTree.h"
+#include "Buttons.h"
 #include "DesktopWait.h"
 #include "GameFixture.h"
+#include "StdCtrls.h"
 #include "System.h"
 
 #include <QAccessible>
 #include <QtTest>
+
+#include <memory>
 
 using namespace vcl;
 
@@ -291,6 +295,7 @@ private slots:
         QTest::newRow("press") << "press";
         QTest::newRow("number") << "number";
         QTest::newRow("text") << "text";
+        QTest::newRow("cursor") << "cursor";
     }
     void aDeedThroughTheBusWaitsForTheRunningSequence()
     {
@@ -307,8 +312,12 @@ private slots:
             done = [&clicks] { return clicks == 1; };
         else if (deed == "number")
             done = [] { return Form1->SpinEdit1->Value() == 20; };
-        else
+        else if (deed == "text")
             done = [] { return Form1->Edit1->Text() == "Вася"; };
+        else
+            done = [] { return Find(Form1->Edit1)->textInterface()->cursorPosition() == 1; };
+        if (deed == "cursor")
+            Form1->Edit1->SetText("Вася");
         QString heard;
         QMetaObject::invokeMethod(
             qApp,
@@ -318,8 +327,10 @@ private slots:
                     Find(Form1->Button2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
                 else if (deed == "number")
                     Find(Form1->SpinEdit1)->valueInterface()->setCurrentValue(20);
-                else
+                else if (deed == "text")
                     Find(Form1->Edit1)->editableTextInterface()->insertText(0, "Вася");
+                else
+                    Find(Form1->Edit1)->textInterface()->setCursorPosition(1);
             },
             Qt::QueuedConnection);
         // A handler's wait, real, with the desktop's service.
@@ -329,6 +340,47 @@ private slots:
         QCOMPARE(heard, QStringLiteral("Ставка"));
         QVERIFY2(!done(), "acted inside the sequence");
         QTRY_VERIFY(done());
+    }
+
+    // A deed put off till the sequence's end goes with its window when the
+    // window is destroyed first: nothing acts on the controls that went with it.
+    void aDeedForAWindowDestroyedMeanwhileIsDropped_data()
+    {
+        QTest::addColumn<QString>("deed");
+        QTest::newRow("press of a push button") << "press";
+        QTest::newRow("press of a painted button") << "arrow";
+        QTest::newRow("text") << "text";
+    }
+    void aDeedForAWindowDestroyedMeanwhileIsDropped()
+    {
+        QFETCH(QString, deed);
+        auto form = std::make_unique<TForm>();
+        auto* button = new TButton(form.get());
+        auto* arrow = new TSpeedButton(form.get());
+        arrow->SetBounds(100, 10, 40, 40);
+        auto* entry = new TEdit(form.get());
+        entry->SetBounds(10, 60, 80, 21);
+        form->Show();
+        bool acted = false;
+        button->OnClick = arrow->OnClick = [&acted] { acted = true; };
+        TForm* window = form.get();
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                if (deed == "press")
+                    Find(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                else if (deed == "arrow")
+                    Find(window, arrow)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                else
+                    Find(entry)->editableTextInterface()->insertText(0, "Вася");
+            },
+            Qt::QueuedConnection);
+        QtServeDesktopDuringWaits();
+        SetSleepHook({});
+        Sleep(30);
+        form.reset();
+        QTest::qWait(20);
+        QVERIFY(!acted);
     }
 
     // Text set through assistive technology is typing, refused with a beep; a

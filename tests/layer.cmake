@@ -10,6 +10,7 @@ endfunction()
 
 tyubelki_layer_test(layer_system)
 tyubelki_layer_test(layer_window)
+tyubelki_layer_test(layer_visibility)
 tyubelki_layer_test(layer_paint)
 tyubelki_layer_test(layer_input)
 tyubelki_layer_test(layer_controls)

@@ -6,9 +6,11 @@
 #include "LayerProbe.h"
 
 #include "StdCtrls.h"
+#include "System.h"
 #include "WindowSystem.h"
 
 #include <QBackingStore>
+#include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -33,6 +35,10 @@ void PostInput(TForm& form, const QString& input, QPoint at)
         return;
     }
     QWindow* window = form.QtWindow()->windowHandle();
+    if (input == "close") {
+        QCoreApplication::postEvent(window, new QCloseEvent);
+        return;
+    }
     const Qt::Key key = input == "Space" ? Qt::Key_Space : Qt::Key_Return;
     const QString text = input == "Space" ? QStringLiteral(" ") : QStringLiteral("\r");
     QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
@@ -116,6 +122,30 @@ public:
     TButton* Button;
 };
 
+// The kinds of event a widget receives while it is watched, of those a test asks about.
+class EventLog : public QObject {
+public:
+    explicit EventLog(QWidget* widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~EventLog() override { m_widget->removeEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::ChildAdded
+            || event->type() == QEvent::ChildRemoved)
+            types << event->type();
+        return false;
+    }
+
+    QList<QEvent::Type> types;
+
+private:
+    QWidget* m_widget;
+};
+
 const QRgb kMagenta = qRgb(255, 0, 255);
 
 int Count(const QImage& image, const QRect& area, QRgb colour)
@@ -134,19 +164,27 @@ class LayerDesktop : public QObject {
 
 private slots:
     void initTestCase() { layertest::StartToolkit(); }
-    void cleanup() { QtSetExposureSource({}); }
+    void cleanup()
+    {
+        QtSetExposureSource({});
+        QtSetCompositorPlacesWindows({});
+    }
 
-    // The player clicks, or presses a key, while a handler runs; the handler
-    // hides the window before it returns. Taken from the queue afterwards, the
-    // input is for a window that is not there and reaches none of its controls.
+    // The player clicks, presses a key or asks to close the window while a
+    // handler runs; the handler hides the window before it returns. Taken from
+    // the queue afterwards, the input is for a window that is not there and
+    // reaches neither its controls nor its close handler, also where the window
+    // stays on the screen a moment longer (a compositor that places windows).
     void inputQueuedForAWindowHiddenMeanwhileIsDropped_data()
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<bool>("arrives");
-        for (const char* input : {"click", "Space", "Return"}) {
+        for (const char* input : {"click", "Space", "Return", "close"}) {
             QTest::addRow("%s, window still shown", input) << QString(input) << "" << true;
             QTest::addRow("%s, window hidden", input) << QString(input) << "hide" << false;
+            QTest::addRow("%s, window hidden, leaving later", input) << QString(input) << "hide, leave later"
+                                                                      << false;
             QTest::addRow("%s, hidden and shown again", input) << QString(input) << "hide, show" << true;
         }
         QTest::newRow("click on a graphic control, window still shown") << "click probe" << "" << true;
@@ -158,18 +196,23 @@ private slots:
         QFETCH(QString, meanwhile);
         QFETCH(bool, arrives);
         TTargetForm form;
+        int closes = 0;
+        form.OnCloseRequest = [&] { ++closes; };
         QVERIFY(ShowAndWait(form));
         form.Button->SetFocus();
         QVERIFY(form.Button->Focused());
         const bool onProbe = input == "click probe";
+        const bool close = input == "close";
         PostInput(form, onProbe ? QStringLiteral("click") : input,
                   (onProbe ? form.Probe->QtBounds() : form.Button->QtBounds()).center());
+        QtSetCompositorPlacesWindows(meanwhile.endsWith("leave later"));
         if (meanwhile.startsWith("hide"))
             form.Hide();
         if (meanwhile.endsWith("show"))
             form.Show();
         QCoreApplication::processEvents();
-        QCOMPARE(form.clicks, !onProbe && arrives ? 1 : 0);
+        QCOMPARE(closes, close && arrives ? 1 : 0);
+        QCOMPARE(form.clicks, !onProbe && !close && arrives ? 1 : 0);
         QCOMPARE(form.Probe->presses.size(), size_t(onProbe && arrives ? 1 : 0));
         QCOMPARE(form.Probe->releases.size(), size_t(onProbe && arrives ? 1 : 0));
     }
@@ -280,6 +323,33 @@ private slots:
         }
         form.Key(Qt::Key_Tab);
         QCOMPARE(form.Focus(), afterTab);
+    }
+
+    // Assistive technology's calls come in during a handler's wait, as queued
+    // calls, and run there. What Qt does in them reaches its receivers at once,
+    // as it happens (a widget hidden, an object given a parent): held for the
+    // handler's end, it would arrive after the fact, pointing at what may be
+    // gone by then. The paint the hiding asks for still waits.
+    void qtsOwnDoingsInAWaitArriveAtOnce()
+    {
+        TTargetForm form;
+        QVERIFY(ShowAndWait(form));
+        QWidget* button = form.Button->QtWidget();
+        EventLog log(button);
+        QRegion painted;
+        layertest::PaintWatch watch(form.QtSurface(), painted);
+        QObject child;
+        QList<QEvent::Type> seenInCall;
+        QMetaObject::invokeMethod(form.QtWindow(), [&] {
+            button->hide();
+            child.setParent(button);
+            seenInCall = log.types;
+            child.setParent(nullptr);
+        }, Qt::QueuedConnection);
+        Sleep(60);
+        QCOMPARE(seenInCall, (QList<QEvent::Type>{QEvent::Hide, QEvent::ChildAdded}));
+        QVERIFY(painted.isEmpty());
+        QTRY_VERIFY(painted.intersects(form.Button->QtBounds()));
     }
 
     // Another window stood over the form while a handler ran and was taken

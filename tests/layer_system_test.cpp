@@ -116,12 +116,12 @@ private slots:
         if (child == 0) {
             dup2(said[1], STDERR_FILENO);
             if (raisedAfterMs < 0)
-                QtEndInSleep("the display has gone", 3);
+                QtEndProcessInWait("the display has gone", 3);
             std::thread raiser([raisedAfterMs] {
                 if (raisedAfterMs < 0)
                     return;
                 std::this_thread::sleep_for(std::chrono::milliseconds(raisedAfterMs));
-                QtEndInSleep("the display has gone", 3);
+                QtEndProcessInWait("the display has gone", 3);
             });
             // Weeks: a wait that noticed the alarm only at its deadline
             // would outlive the test.

@@ -1,13 +1,11 @@
 #include "Accessibility.h"
 
+#include "DesktopWait.h"
 #include "Forms.h"
 #include "System.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -35,26 +33,31 @@ QAccessibleInterface* WindowOf(const TControl* control)
     return QAccessible::queryAccessibleInterface(control->Owner()->QtWindow());
 }
 
-// Done once the running sequence has ended, from the event loop: a zero timer,
-// which no wait runs (a wait reads the desktop's connection for its liveness
-// pings, and the bus's calls come in with that reading).
-void Later(std::function<void()> deed)
+// The widget a control's deferred action goes with: its own, or for a painted
+// control the surface it is painted on. A form destroyed before the action
+// comes takes the action with it.
+QObject* WidgetOf(const TControl* control)
 {
-    auto* timer = new QTimer(QCoreApplication::instance());
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, deed = std::move(deed)] {
-        timer->deleteLater();
-        deed();
-    });
-    timer->start(0);
+    if (const auto* windowed = dynamic_cast<const TWinControl*>(control))
+        return windowed->QtWidget();
+    return control->Owner()->QtSurface();
 }
 
-// A text or a value set through the bus acts at once, as the player's typing
-// would, unless a sequence is running: then it waits for its end, as typing does.
-void Act(std::function<void()> deed)
+// Done once the running sequence has ended, from the event loop (a wait reads
+// the desktop's connection for its liveness pings, and the bus's calls come in
+// with that reading).
+void Later(const TControl* control, std::function<void()> deed)
+{
+    QtAfterSequence(WidgetOf(control), 0, std::move(deed));
+}
+
+// A text, a value or a cursor set through the bus acts at once, as the
+// player's typing would, unless a sequence is running: then it waits for its
+// end, as typing does.
+void Act(const TControl* control, std::function<void()> deed)
 {
     if (QtInWaitService())
-        Later(std::move(deed));
+        Later(control, std::move(deed));
     else
         deed();
 }
@@ -66,7 +69,7 @@ void QueuePress(TControl* control)
 {
     if (!control->QtUsable())
         return;
-    Later([control] { control->QtPress(); });
+    Later(control, [control] { control->QtPress(); });
 }
 
 // The painted control's interface, or null for one left out.
@@ -90,8 +93,10 @@ public:
     int cursorPosition() const override { return m_textControl->QtCursorPosition(); }
     void setCursorPosition(int position) override
     {
-        if (m_textControl->QtUsable())
-            m_textControl->QtSetCursorPosition(position);
+        Act(m_textControl, [control = m_textControl, position] {
+            if (control->QtUsable())
+                control->QtSetCursorPosition(position);
+        });
     }
     QString text(int start, int end) const override { return m_textControl->QtText().mid(start, end - start); }
     int characterCount() const override { return static_cast<int>(m_textControl->QtText().size()); }
@@ -109,7 +114,7 @@ public:
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int start, int end, const QString& text) override
     {
-        Act([control = m_textControl, start, end, text] {
+        Act(m_textControl, [control = m_textControl, start, end, text] {
             String now = control->QtText();
             const int from = std::clamp(start, 0, static_cast<int>(now.size()));
             const int to = std::clamp(end, from, static_cast<int>(now.size()));
@@ -255,7 +260,7 @@ public:
     void setText(QAccessible::Text t, const QString& text) override
     {
         if (t == QAccessible::Value && m_control->QtHasText())
-            Act([control = m_control, text] { control->QtEditText(text); });
+            Act(m_control, [control = m_control, text] { control->QtEditText(text); });
     }
 
     QAccessible::State state() const override
@@ -313,8 +318,8 @@ public:
             QAccessibleWidget::doAction(name);
         else
             // Asked again once the sequence has ended, of the widget's interface then.
-            Later([widget = QPointer<QWidget>(widget()), name] {
-                if (QAccessibleInterface* iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr)
+            Later(m_control, [widget = widget(), name] {
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget))
                     if (QAccessibleActionInterface* actions = iface->actionInterface())
                         actions->doAction(name);
             });
@@ -323,7 +328,7 @@ public:
     QVariant currentValue() const override { return m_control->QtValue()->value; }
     void setCurrentValue(const QVariant& value) override
     {
-        Act([control = m_control, number = value.toInt()] { control->QtSetValue(number); });
+        Act(m_control, [control = m_control, number = value.toInt()] { control->QtSetValue(number); });
     }
     QVariant maximumValue() const override { return m_control->QtValue()->max; }
     QVariant minimumValue() const override { return m_control->QtValue()->min; }

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -23,11 +24,12 @@ namespace {
 // Qt answers a ping when it reads its connection, on the waiting thread, so a
 // wait lets it read, with user input and close requests left in Qt's queue in
 // their order (they are input to Qt) and its timers not run. What else the
-// reading delivers to the program's objects is held here, in order, and
-// delivered by the event loop once the handler has returned, as it would have
-// been without the reading: an uncovered area is not painted with the frame
-// half changed, a focus change does not reach the stake box mid-round, posted
-// work does not run inside the sequence.
+// window system reports in that reading is held here, in order, and delivered
+// by the event loop once the handler has returned, as it would have been
+// without the reading: an uncovered area is not painted with the frame half
+// changed, a window's activation is not told mid-round. Queued calls
+// run: assistive technology asks that way, and puts off by itself what it
+// would do; the layer's own deferred work waits on timers (QtAfterSequence).
 class Gate : public QObject {
 public:
     Gate()
@@ -54,16 +56,6 @@ protected:
         if (!QtInWaitService())
             return false;
         switch (event->type()) {
-        // Not the program's doings: Qt's own deferred deletions keep their own
-        // rules, the layer's socket notifiers only read its connection, and
-        // timers do not run here. Queued calls cannot be copied; in this game
-        // they come only from assistive technology, which may ask meanwhile
-        // and which puts off by itself what it would do.
-        case QEvent::DeferredDelete:
-        case QEvent::SockAct:
-        case QEvent::Timer:
-        case QEvent::MetaCall:
-            return false;
         // A drag's data lives only as long as the drag: a drop offered meanwhile
         // is refused, as a window that is busy refuses it.
         case QEvent::DragEnter:
@@ -74,10 +66,16 @@ protected:
         default:
             break;
         }
-        // An event whose class does not copy itself whole (Qt's private ones,
-        // such as the one that marks an area to paint later) would be handed
-        // over cut to a bare event: it is let through instead. Those do no more
-        // than ask for work that is itself held.
+        // Only what the window system reports is held, with the paints and
+        // layouts the handler asked for before it waited (posted requests).
+        // What Qt sends while it works (a widget's hide, a child added) is part
+        // of that work and goes through at once: held, it would arrive after
+        // the fact, pointing at objects that may be gone by then.
+        const bool laterWork = event->type() == QEvent::UpdateRequest || event->type() == QEvent::LayoutRequest;
+        if (!event->spontaneous() && !laterWork)
+            return false;
+        // An event whose class does not copy itself whole would be handed over
+        // cut to a bare event: it is let through instead.
         std::unique_ptr<QEvent> copy(event->clone());
         const QEvent& copied = *copy;
         if (typeid(copied) != typeid(*event))
@@ -108,6 +106,20 @@ private:
 Gate* gate = nullptr;
 
 } // namespace
+
+void QtAfterSequence(QObject* context, int ms, std::function<void()> deed)
+{
+    auto* timer = new QTimer(context);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deed = std::move(deed)]() mutable {
+        // The deed may end what owns the timer, and the timer with it: it is
+        // taken out first, and the timer goes once the event loop turns again.
+        const std::function<void()> run = std::move(deed);
+        timer->deleteLater();
+        run();
+    });
+    timer->start(ms);
+}
 
 void QtServeDesktopDuringWaits()
 {

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollArea>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -140,10 +139,10 @@ protected:
         // Qt paints the window as it handles the event: the frame is on its way
         // to the screen once that is done.
         if (event->type() == QEvent::Expose && watched == windowHandle())
-            QMetaObject::invokeMethod(this, [this] {
+            QtAfterSequence(this, 0, [this] {
                 if (windowHandle() && windowHandle()->isExposed())
                     m_form->QtFirstFrameShown();
-            }, Qt::QueuedConnection);
+            });
         return QScrollArea::eventFilter(watched, event);
     }
 
@@ -364,8 +363,8 @@ void TForm::Hide()
         // the running handler at the earliest, half a second later at the latest.
         SetLeaving(true);
         const unsigned leave = ++m_leaves;
-        QTimer::singleShot(0, m_qtWindow.get(), [] { Application->QtFinishHides(); });
-        QTimer::singleShot(500, m_qtWindow.get(), [this, leave] {
+        QtAfterSequence(m_qtWindow.get(), 0, [] { Application->QtFinishHides(); });
+        QtAfterSequence(m_qtWindow.get(), 500, [this, leave] {
             if (leave == m_leaves)
                 QtFinishHide();
         });
@@ -520,6 +519,10 @@ TGraphicControl* TForm::QtControlAt(const QPoint& point) const
 
 void TForm::QtCloseRequested()
 {
+    // A close asked of a window the running handler has hidden meant a window
+    // that is no longer there, as a click on it did.
+    if (!Visible())
+        return;
     if (Application->MainForm() == this)
         Close();
     else if (OnCloseRequest)

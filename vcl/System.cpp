@@ -31,10 +31,14 @@ std::function<void()> waitService;
 thread_local bool servingWait = false;
 
 // How often a wait lets the service run, and how close to its deadline it no
-// longer does: a window manager's ping is answered within a few milliseconds,
-// and the service's work never makes a wait end late.
+// longer does: a window manager's ping is answered within a few milliseconds.
+// A call may take long (a screen reader walking the table, a burst of the
+// window system's news), so the service also stays away from the deadline by
+// what it has lately cost: the longest of its recent calls, forgotten by an
+// eighth at each call, so that one costly call guards the next few waits.
 constexpr auto kServiceEvery = std::chrono::milliseconds(4);
 constexpr auto kServiceLead = std::chrono::milliseconds(1);
+std::chrono::steady_clock::duration serviceCost{};
 
 // The waits' alarm: raised from any thread when the program must end at once.
 // Never destroyed, so that a thread raising it while the program exits some
@@ -63,8 +67,8 @@ Alarm& TheAlarm()
 }
 
 // Waits ms milliseconds unless the alarm is raised before, or was already.
-// The wait ends at its deadline on the same clock a plain sleep uses, no later;
-// on the way it lets the wait service run at short intervals.
+// The wait ends at its deadline on the same clock a plain sleep uses; on the
+// way it lets the wait service run at short intervals.
 void WaitOrEnd(int ms)
 {
     Alarm& alarm = TheAlarm();
@@ -80,10 +84,11 @@ void WaitOrEnd(int ms)
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
             return;
-        if (waitService && !servingWait && deadline - now > kServiceLead) {
+        if (waitService && !servingWait && deadline - now > kServiceLead + serviceCost) {
             servingWait = true;
             waitService();
             servingWait = false;
+            serviceCost = std::max(std::chrono::steady_clock::now() - now, serviceCost - serviceCost / 8);
         }
     }
 }
@@ -116,7 +121,7 @@ void Sleep(int ms)
         WaitOrEnd(ms);
 }
 
-void QtEndInSleep(const char* line, int status)
+void QtEndProcessInWait(const char* line, int status)
 {
     Alarm& alarm = TheAlarm();
     {

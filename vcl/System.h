@@ -21,16 +21,19 @@ void Sleep(int ms);
 // The desktop's warning sound, for refused keys.
 void Beep();
 
-// Ends the program from inside the running wait, or from the next one: the
-// line (if any) goes to standard error and the process exits with the status. Safe to
-// call from any thread; the layer calls it when the desktop has gone away,
-// so that a sequence does not play on for seconds to a screen nobody sees.
-void QtEndInSleep(const char* line, int status);
+// Ends the process from inside the running wait, or from the next one: the
+// line (if any) goes to standard error and the process exits with the status, at once,
+// tearing nothing down. Safe to call from any thread; the layer calls it when
+// the desktop has gone away, so that a sequence does not play on for seconds
+// to a screen nobody sees.
+void QtEndProcessInWait(const char* line, int status);
 
 // What the desktop needs done while a wait blocks the program (answering the
 // window manager's liveness pings). The window system's part of the layer sets
-// it; a real wait calls it every few milliseconds, never close to its deadline.
-// Empty, a wait only blocks.
+// it; a real wait calls it every few milliseconds, and only while more time
+// remains than the service has lately taken, so that a wait ends late by no
+// more than a call that costs more than its recent ones. The service does one
+// round of work a call. Empty, a wait only blocks.
 void SetWaitService(std::function<void()> service);
 // True while a wait runs that service, the only time anything from outside
 // reaches the program inside a sequence: what acts on the game then must wait.

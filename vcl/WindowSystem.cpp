@@ -38,6 +38,7 @@ bool IsInput(QEvent::Type type)
     case QEvent::DragLeave:
     case QEvent::Drop:
     case QEvent::InputMethod:
+    case QEvent::Close:
         return true;
     default:
         return false;
@@ -46,7 +47,8 @@ bool IsInput(QEvent::Type type)
 
 // Input made while a handler runs waits in the queue. If the handler hides the
 // window meanwhile, that input was meant for a window that is no longer there:
-// Qt would still hand it to the hidden window's controls. Text from an input
+// Qt would still hand it to the hidden window's controls, and a close request
+// to the window itself. Text from an input
 // method skips the window: it goes straight to the control with the focus.
 class QtHiddenWindowInput : public QObject {
 protected:

@@ -13,8 +13,9 @@ class QWidget;
 
 namespace vcl {
 
-// From now on, mouse, key, wheel, drag-and-drop and input-method input taken
-// from the queue for the top-level window while it is hidden is dropped. Call
+// From now on, mouse, key, wheel, drag-and-drop and input-method input and
+// close requests taken from the queue for the top-level window while it is
+// hidden are dropped. Call
 // it whenever the window is shown, once its controls are made; more calls are
 // harmless.
 void QtDropInputWhileHidden(QWidget* window);

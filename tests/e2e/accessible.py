@@ -15,7 +15,8 @@ import tempfile
 import time
 import warnings
 
-from xsession import XSession, wait_for
+from session import wait_for
+from xsession import XSession
 
 # pyatspi's calls are deprecated in favour of the Atspi ones they wrap; they still are what
 # screen readers written in Python use.

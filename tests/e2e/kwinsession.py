@@ -22,7 +22,7 @@ from gi.repository import Gio, GLib
 
 from waylandsession import OUTPUT, NativeSession
 from wlpointer import FakeInput
-from xsession import Image, wait_for
+from session import Image, wait_for
 
 SOCKET = "wayland-kwin"
 # Evdev key codes of the characters the tests type, on KWin's Russian layout.

@@ -9,7 +9,7 @@ import time
 
 import table
 from table import AMOUNT_OK, EDIT, MESSAGE, NAME_OK, START, cups_at_rest, enabled
-from xsession import wait_for
+from session import wait_for
 
 PROMPTLY = 2.0
 # The shortest wait of a stake-1 round is 150 ms; two frames painted back to back

@@ -22,7 +22,8 @@ import time
 from table import (ABOUT, EXIT, GAME_OVER_OK, HELP, SLOTS, STAKE, START, Table, arrow_box, ball_in, centre,
                    cup_lifted, enabled)
 from recording import Recorder
-from xsession import XSession, wait_for
+from session import wait_for
+from xsession import XSession
 
 # The button that opens a side window, its caption, the file, and the button that leads back.
 SIDE_WINDOWS = [

@@ -9,7 +9,8 @@ import sys
 import time
 import unittest
 
-from xsession import XSession, wait_for
+from session import wait_for
+from xsession import XSession
 
 # The main window's controls: left, top, width, height.
 EDIT = (312, 72, 137, 21)

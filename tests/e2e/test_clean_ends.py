@@ -13,7 +13,7 @@ import time
 
 import table
 from table import SLOTS, START, XSessionCase, arrow_box, cup_lifted, cups_at_rest
-from xsession import wait_for
+from session import wait_for
 
 # Past the deadline the game has played on to a screen that is gone: the
 # shuffle at stake 1 and the hands' trips each take several seconds more.

@@ -10,7 +10,7 @@ import time
 import table
 from table import (ABOUT, EDIT, EXIT, GAME_OVER_OK, HELP, SLOTS, START, XSessionCase, arrow_box, cup_lifted,
                    cups_at_rest)
-from xsession import wait_for
+from session import wait_for
 
 MAXIMIZE = {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"}
 TITLE_ACTIONS = {"CLOSE", "MINIMIZE"} | MAXIMIZE

@@ -7,7 +7,7 @@ import time
 
 import table
 from table import ABOUT, EXIT, HELP, SLOTS, START, XSessionCase, arrow_box, cup_lifted
-from xsession import wait_for
+from session import wait_for
 
 SIDE_CAPTIONS = ("Выход", "О программе", "Справка")
 GAME_OVER_OK = (172, 252)  # the centre of "ОК" on the game-over window

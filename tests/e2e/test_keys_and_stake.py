@@ -9,7 +9,7 @@ import time
 
 import table
 from table import EDIT, STAKE, START, XSessionCase
-from xsession import wait_for
+from session import wait_for
 
 # The selector's text, left of its arrow buttons; and a bare spot of the table for the pointer.
 STAKE_TEXT = (STAKE[0] + 10, STAKE[1] + STAKE[3] // 2)

@@ -11,7 +11,7 @@ import table
 from kwinsession import KWinSession
 from nativeplay import NativeGame
 from table import ABOUT, EXIT, HELP, cups_at_rest
-from xsession import wait_for
+from session import wait_for
 
 # The button that opens a side window, its caption, the button that leads back, and
 # where the player has put the table's frame before: away from the middle of the

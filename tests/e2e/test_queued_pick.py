@@ -6,7 +6,7 @@ import time
 
 import table
 from table import SLOTS, START, XSessionCase, arrow_box, arrows_shown, centre, cup_lifted, cups_at_rest
-from xsession import wait_for
+from session import wait_for
 
 
 class QueuedPick(XSessionCase):

@@ -7,7 +7,7 @@ import time
 import table
 from table import (ABOUT, EXIT, HELP, MESSAGE, ROUND_NO, SLOTS, STAKE, START, XSessionCase, arrow_box,
                    ball_in, cup_lifted, cups_at_rest, enabled, ink_width)
-from xsession import wait_for
+from session import wait_for
 
 STAKE_TEXT = (STAKE[0] + 12, STAKE[1] + 11)
 STAKE_DOWN = (STAKE[0] + STAKE[2] - 8, STAKE[1] + 16)

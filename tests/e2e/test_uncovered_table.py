@@ -10,7 +10,7 @@ import time
 
 import table
 from table import SLOTS, START, XSessionCase, arrow_box, cup_lifted
-from xsession import Image, wait_for
+from session import Image, wait_for
 
 # Where the other window stands, in the table's client coordinates: over the three cups.
 COVER = (15, 190, 260, 95)

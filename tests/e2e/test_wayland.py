@@ -16,7 +16,7 @@ import table
 from nativeplay import NativeGame
 from table import ABOUT, EXIT, HELP, SLOTS, START, arrow_box, cup_lifted, cups_at_rest
 from waylandsession import WaylandSession
-from xsession import wait_for
+from session import wait_for
 
 # Each side window: the button that opens it, its caption, and its own way back
 # ("Отмена" on the exit confirmation, "OK" on About and Help).

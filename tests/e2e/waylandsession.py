@@ -23,7 +23,7 @@ import tempfile
 import time
 
 from wlpointer import VirtualPointer
-from xsession import Session, parse_ppm, wait_for
+from session import Session, parse_ppm, wait_for
 
 OUTPUT = (1280, 800)
 USER = "nobody"

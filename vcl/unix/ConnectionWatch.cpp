@@ -69,7 +69,7 @@ void WatchConnection(int connection, int stop, std::string line)
         if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR))
             break;
     }
-    QtEndInSleep(line.c_str(), 1);
+    QtEndProcessInWait(line.c_str(), 1);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ public:
         if (msg->message != WM_ENDSESSION || !msg->wParam)
             return false;
         if (QtInWaitService())
-            QtEndInSleep("", 0);
+            QtEndProcessInWait("", 0);
         else
             QCoreApplication::exit(0);
         return false;

@@ -58,9 +58,10 @@ QRegion Logical(const QRegion& device, qreal ratio)
     return logical;
 }
 
-// Qt hears of uncovered areas on its own connection to the X server, but what
-// it reads there while a handler runs (only during a wait's short reading) is
-// held until the handler returns. The layer keeps a connection of its own on which it asks to hear of the
+// Qt hears of uncovered areas on its own connection to the X server, and reads
+// that connection in its event loop, which does not run while a handler does,
+// and in a wait, which holds what it reads till the handler's end. The layer
+// keeps a connection of its own on which it asks to hear of the
 // same areas of the windows it watches, and reads only those, without waiting:
 // no input, close request, timer or posted event of the program is touched by it.
 class XExposures {
