@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "Startup.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QFile>
@@ -10,11 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
-
-#ifdef __linux__
-#include <dlfcn.h>
-#endif
 
 namespace vcl {
 
@@ -25,12 +22,6 @@ namespace {
 // does not scan this folder, so the program loads them itself.
 constexpr const char* kWineFonts = "/usr/share/wine/fonts/";
 #endif
-
-std::thread& FontConfiguration()
-{
-    static std::thread reader;
-    return reader;
-}
 
 struct LoadedFonts {
     bool sansSerif = false; // "MS Sans Serif": bitmap strikes only
@@ -200,25 +191,10 @@ const QImage& TPicture::QtImage() const
     return m_image;
 }
 
-void QtStartFontConfiguration()
-{
-#ifdef __linux__
-    // The first font anybody asks for makes fontconfig read its whole configuration,
-    // dozens of XML files: about 27 million instructions, which would follow the
-    // connection to the desktop. Nothing needs the font configuration while Qt
-    // connects, so it is read meanwhile. fontconfig comes with Qt, loaded with it:
-    // its entry point is looked up, not linked, and without it nothing is started.
-    using Init = int (*)();
-    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
-        FontConfiguration() = std::thread(init);
-#endif
-}
-
 void QtLoadFonts()
 {
     // Qt's font database uses fontconfig's configuration from here on: it must be whole.
-    if (FontConfiguration().joinable())
-        FontConfiguration().join();
+    QtAwaitFontConfiguration();
     static bool done = false;
     if (done)
         return;

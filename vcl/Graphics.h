@@ -120,9 +120,4 @@ private:
 // Loads the look-alike fonts of the classic desktop that the game's texts use.
 // Called once by the application; prints one line for a font that is missing.
 void QtLoadFonts();
-// Starts reading the system's font configuration on a thread of its own while
-// the toolkit connects to the desktop; QtLoadFonts waits for it. Called before
-// the application object exists, and only then.
-void QtStartFontConfiguration();
-
 } // namespace vcl
