@@ -37,7 +37,7 @@ check: WERROR = -DTYUBELKI_WERROR=ON
 check: deps-check build build-asan build-nox
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
-	cd $(NOX_BUILD) && ctest --output-on-failure -j$(JOBS) -R '^(layer_|start_)'
+	cd $(NOX_BUILD) && ctest --output-on-failure -j$(JOBS) -R '^(layer_|start_|e2e_wayland_display_set)'
 
 # `make bench` prints the game's figures beside a bare Qt program's, and their
 # ratios, as a table for the README (bench/run_bench.py); BENCH_ROUNDS rounds each.

@@ -35,6 +35,10 @@ tyubelki_e2e_test(returns_weston returns 180 weston)
 
 # Natively on Wayland, with no X server: sway, headless, as an unprivileged user.
 tyubelki_e2e_test(wayland wayland 240)
+# The build without X goes there too when the session also names an X display.
+if(NOT TYUBELKI_X11)
+  tyubelki_e2e_test(wayland_display_set wayland 240 --display-set)
+endif()
 
 # Natively on KDE's compositor, with no X server: KWin headless, without XWayland.
 tyubelki_e2e_test(kwin_wayland kwin_wayland 240)

@@ -2,6 +2,8 @@
 true, screenshots as images, and the processes a session starts, stopped by their
 ids however it ends."""
 
+import os
+import random
 import signal
 import struct
 import subprocess
@@ -136,3 +138,12 @@ class Session:
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+
+
+def free_display():
+    """A display number nothing listens on."""
+    for _ in range(100):
+        number = random.randrange(900, 2000)
+        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists("/tmp/.X%d-lock" % number):
+            return ":%d" % number
+    raise RuntimeError("every display looked at is in use")

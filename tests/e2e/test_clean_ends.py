@@ -4,7 +4,6 @@ that end any program: one line on standard error and status 1 where the display 
 missing or lost (no signal, so no core dump), at once however busy the table is."""
 
 import os
-import random
 import shutil
 import signal
 import subprocess
@@ -13,20 +12,11 @@ import time
 
 import table
 from table import SLOTS, START, XSessionCase, arrow_box, cup_lifted, cups_at_rest
-from session import wait_for
+from session import free_display, wait_for
 
 # Past the deadline the game has played on to a screen that is gone: the
 # shuffle at stake 1 and the hands' trips each take several seconds more.
 PROMPTLY = 2.0
-
-
-def free_display():
-    """A display number nothing listens on."""
-    for _ in range(100):
-        number = random.randrange(900, 2000)
-        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists("/tmp/.X%d-lock" % number):
-            return ":%d" % number
-    raise RuntimeError("every display looked at is in use")
 
 
 def lines(text):

@@ -16,7 +16,7 @@ import table
 from nativeplay import NativeGame
 from table import ABOUT, EXIT, HELP, SLOTS, START, arrow_box, cup_lifted, cups_at_rest
 from waylandsession import WaylandSession
-from session import wait_for
+from session import free_display, wait_for
 
 # Each side window: the button that opens it, its caption, and its own way back
 # ("Отмена" on the exit confirmation, "OK" on About and Help).
@@ -108,7 +108,11 @@ class OnWayland(NativeGame, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: %s PATH-TO-tyubelki" % sys.argv[0])
+    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["--display-set"]):
+        sys.exit("usage: %s PATH-TO-tyubelki [--display-set]" % sys.argv[0])
     OnWayland.program = sys.argv[1]
+    if sys.argv[2:]:
+        # A build without X in a session that names an X display as well (one no
+        # X server serves): it must run on Wayland all the same.
+        WaylandSession.game_env = {"DISPLAY": free_display()}
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -80,8 +80,13 @@ class NativeSession(Session):
         names = [n for n in os.listdir(self.runtime) if re.fullmatch(pattern, n)]
         return names[0] if names else None
 
+    # More of the game's environment: a session that also names an X display.
+    game_env = {}
+
     def start_game(self):
-        env = {"WAYLAND_DEBUG": "client"} if self.debug else {}
+        env = dict(self.game_env)
+        if self.debug:
+            env["WAYLAND_DEBUG"] = "client"
         # A copy the unprivileged user can surely run, wherever the build folder is.
         program = os.path.join(self.runtime, "tyubelki")
         shutil.copy(self.program, program)
