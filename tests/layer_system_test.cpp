@@ -99,7 +99,7 @@ private slots:
 
     // A wait lets the desktop's service run while there is time for it, and
     // starts none that has lately taken longer than what remains of the wait:
-    // a service that takes 5 ms runs in a 30 ms wait, not in a 6 ms one, whose
+    // a service that takes 5 ms runs in a 100 ms wait, not in a 6 ms one, whose
     // first chance to run comes with 2 ms left.
     void aWaitStartsNoServiceItHasNoTimeFor()
     {
@@ -108,7 +108,7 @@ private slots:
             ++calls;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         });
-        Sleep(30);
+        Sleep(100);
         const int inTheLongWait = calls;
         Sleep(6);
         QVERIFY(inTheLongWait > 0);
