@@ -12,7 +12,7 @@ so in the output), so that both meet the same load; each figure is the median ov
 the rounds, and the game's divided by the floor's says how close the game comes to
 what Qt allows here. The sequences (the shuffle at four stakes and the hand taking
 the pot) are played by both with the same frames and the same waits.
-How late a wait ends is measured in the shuffle at stake 50, with the desktop served
+How late a wait ends is measured in the shuffle at stake 10, with the desktop served
 during the waits, both idle and with a client of assistive technology reading the
 whole table all the while, beside the floor's plain sleeps (--waits-only measures
 just that, in a session of its own).
@@ -163,7 +163,7 @@ def measure_sequences(game_bench, floor, env, rounds, figures, waits):
             figure.loads.append(load1())
 
 
-WAIT_ROUNDS = 15  # 80 waits each
+WAIT_ROUNDS = 12  # 48 waits each, of 13 to 24 ms
 # A wait may end late by no more than this: under a frame of the shuffle at stake 50.
 WAIT_GOAL_MS = 4.0
 
@@ -220,8 +220,8 @@ def measure_waits(game_bench, floor, rounds, figures):
 
 
 def print_waits(figures, reads):
-    print("How late a wait ends, the shuffle at stake 50 (%d waits a run), Xvfb under metacity; medians over "
-          "the runs of each run's figure:" % (WAIT_ROUNDS * 80))
+    print("How late a wait ends, the shuffle at stake 10 (%d waits a run), Xvfb under metacity; medians over "
+          "the runs of each run's figure:" % (WAIT_ROUNDS * 48))
     print()
     print("| waits | median | p99 | worst | goal | load |")
     print("|---|---|---|---|---|---|")

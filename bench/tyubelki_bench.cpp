@@ -16,13 +16,14 @@
 //                         and of the player's hand taking the pot, with the game's
 //                         own waits, against the sum of the waits; the floor
 //                         plays the same frames and waits (tyubelki_floor.cpp)
-//   waits [rounds]        how late the game's waits end: the shuffle at stake 50
-//                         played rounds times with its real waits (1 to 4 ms
-//                         each, the desktop served meanwhile), each wait timed
-//                         from its call to its return; the second with the ball
-//                         shown and the player's hand are not waited. Prints the
-//                         median, the 99th percentile and the worst; a client of
-//                         assistive technology may read the table meanwhile
+//   waits [rounds]        how late the game's waits end: the shuffle at stake 10
+//                         played rounds times with its real waits (13 to 24 ms
+//                         each, the desktop served every 4 ms meanwhile), each
+//                         wait timed from its call to its return; the second
+//                         with the ball shown and the player's hand are not
+//                         waited. Prints the median, the 99th percentile and
+//                         the worst; a client of assistive technology may read
+//                         the table meanwhile
 //   startup               prints the steady clock (CLOCK_MONOTONIC, in ms) as main
 //                         starts, once the toolkit is up, after the icon and after
 //                         each window is built, and once the main window's first
@@ -296,7 +297,8 @@ int Waits(int rounds)
 {
     ShowTable();
     SignUp();
-    Form1->SpinEdit1->SetValue(50);
+    // Its waits are long enough for the desktop to be served in each.
+    Form1->SpinEdit1->SetValue(10);
     for (int round = 0; round < rounds; ++round) {
         SetSleepHook(TimedWait);
         Form1->Button1Click();

@@ -30,7 +30,7 @@
 //                        pictures, the curtain over the hand, the text and the
 //                        button that stand in its way; prints the median wall
 //                        time of each beside the sum of its waits
-//   waits [rounds]       the shuffle at stake 50, rounds times, each of its
+//   waits [rounds]       the shuffle at stake 10, rounds times, each of its
 //                        plain sleeps timed from its call to its return, as
 //                        tyubelki_bench times the game's; prints how late they
 //                        end: the median, the 99th percentile and the worst
@@ -364,7 +364,7 @@ int Waits(int rounds)
     int waits = 0;
     lateness.clear();
     for (int round = 0; round < rounds; ++round)
-        Shuffle(window, 50, waits);
+        Shuffle(window, 10, waits);
     std::printf("waits late median %.4f ms  p99 %.4f ms  worst %.4f ms  (%zu waits)\n", Median(lateness),
                 Percentile(lateness, 0.99), *std::max_element(lateness.begin(), lateness.end()), lateness.size());
     return 0;

@@ -1,5 +1,6 @@
 // What the desktop does around a running handler, as the classic one does it:
-// input queued for a window the handler has hidden reaches nothing; a control
+// input and close requests queued for a window the handler has hidden reach
+// nothing; what Qt does while a wait answers the desktop arrives at once; a control
 // hidden or disabled while it has the focus leaves it to its window; and a
 // Refresh repairs whatever another window uncovered meanwhile.
 
@@ -134,8 +135,7 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide || event->type() == QEvent::ChildAdded
-            || event->type() == QEvent::ChildRemoved)
+        if (event->type() == QEvent::Hide || event->type() == QEvent::ChildAdded)
             types << event->type();
         return false;
     }

@@ -28,6 +28,7 @@ private slots:
         SetSleepHook({});
         SetRandomHook({});
         SetBeepHook({});
+        SetWaitService({});
     }
 
     void hooksTakeEveryCall()
@@ -94,6 +95,24 @@ private slots:
         Sleep(30);
         QVERIFY(!handled);
         QTRY_VERIFY(handled);
+    }
+
+    // A wait lets the desktop's service run while there is time for it, and
+    // starts none that has lately taken longer than what remains of the wait:
+    // a service that takes 5 ms runs in a 100 ms wait, not in a 6 ms one, whose
+    // first chance to run comes with 2 ms left.
+    void aWaitStartsNoServiceItHasNoTimeFor()
+    {
+        int calls = 0;
+        SetWaitService([&calls] {
+            ++calls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        Sleep(100);
+        const int inTheLongWait = calls;
+        Sleep(6);
+        QVERIFY(inTheLongWait > 0);
+        QCOMPARE(calls, inTheLongWait);
     }
 
     // When the desktop goes away, the layer raises the waits' alarm from another

@@ -35,7 +35,8 @@ thread_local bool servingWait = false;
 // A call may take long (a screen reader walking the table, a burst of the
 // window system's news), so the service also stays away from the deadline by
 // what it has lately cost: the longest of its recent calls, forgotten by an
-// eighth at each call, so that one costly call guards the next few waits.
+// eighth at each chance to run, taken or not, so that one costly call guards
+// the next few waits and no more.
 constexpr auto kServiceEvery = std::chrono::milliseconds(4);
 constexpr auto kServiceLead = std::chrono::milliseconds(1);
 std::chrono::steady_clock::duration serviceCost{};
@@ -84,11 +85,15 @@ void WaitOrEnd(int ms)
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
             return;
-        if (waitService && !servingWait && deadline - now > kServiceLead + serviceCost) {
+        if (!waitService || servingWait)
+            continue;
+        if (deadline - now > kServiceLead + serviceCost) {
             servingWait = true;
             waitService();
             servingWait = false;
             serviceCost = std::max(std::chrono::steady_clock::now() - now, serviceCost - serviceCost / 8);
+        } else {
+            serviceCost -= serviceCost / 8;
         }
     }
 }

@@ -51,6 +51,14 @@ workspace.clientAdded.connect(function (w) {
 });
 print("%MARKER%");
 """
+# Asks KWin to close the window, as its close box does: KWin pings the game with it.
+CLOSE_WINDOW = """
+workspace.clientList().forEach(function (w) {
+    if (w.pid == %d && w.caption == %s)
+        w.closeWindow();
+});
+print("%s");
+"""
 MOVE_WINDOW = """
 workspace.clientList().forEach(function (w) {
     if (w.pid == %d && w.caption == %s)
@@ -156,6 +164,10 @@ class KWinSession(NativeSession):
     def move(self, title, left, top):
         """Moves the window's frame, as a player dragging it."""
         self._script(MOVE_WINDOW % (self.app.pid, json.dumps(title), left, top, "%MARKER%"))
+
+    def ask_to_close(self, title):
+        """Asks KWin to close the window, as a player would with its close box."""
+        self._script(CLOSE_WINDOW % (self.app.pid, json.dumps(title), "%MARKER%"))
 
     def type(self, text):
         for char in text:

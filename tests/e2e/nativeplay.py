@@ -8,7 +8,7 @@ import subprocess
 import time
 
 import table
-from table import AMOUNT_OK, EDIT, MESSAGE, NAME_OK, START, cups_at_rest, enabled
+from table import AMOUNT_OK, EDIT, MESSAGE, NAME_OK, SLOTS, START, cup_lifted, cups_at_rest, enabled
 from session import wait_for
 
 PROMPTLY = 2.0
@@ -60,6 +60,17 @@ class NativeGame:
         session.type("200")
         session.click(*table.centre(AMOUNT_OK))
         wait_for("the table to open for stakes", lambda: enabled(session.shot(), START), timeout=15)
+
+    def shuffling(self, session):
+        """Starts a stake-1 round and returns once the cups are moving."""
+        session.click(*table.centre(START))
+        wait_for("the ball to be shown",
+                 lambda: (lambda s: all(cup_lifted(s, slot) for slot in SLOTS))(session.shot()), interval=0.02)
+        # The ball shows for a second; the exchanges that follow take nearly eight.
+        time.sleep(1.5)
+        wait_for("the cups to move",
+                 lambda: (lambda s: not cups_at_rest(s) and not any(cup_lifted(s, slot) for slot in SLOTS))(
+                     session.shot()), interval=0.02)
 
     def test_every_frame_of_a_round_reaches_the_compositor(self):
         session = self.session(debug=True)

@@ -99,10 +99,10 @@ class AccessibleGame(unittest.TestCase):
 
     def watch_the_shuffle(self, table):
         """Starts a round and reads the ball at several moments once it is covered, until the arrows
-        show; then reads the whole table. The game answers no call while it shuffles: a client has
-        what it keeps and what it is told, and a call left unanswered (an empty name, no state) tells
-        nothing. Returns the moments read, each a list of (name, role, shows, box), and what was
-        told of the ball."""
+        show; then reads the whole table. The game answers calls during the shuffle's waits; a call
+        left unanswered (no name, no state) tells nothing, so most of them must be answered for
+        what they said to count. Returns the moments read, each a list of (name, role, shows, box),
+        and what was told of the ball."""
         import pyatspi
         from gi.repository import Atspi
         objects = children(table)
@@ -180,6 +180,9 @@ class AccessibleGame(unittest.TestCase):
         # covered it shows nowhere and has no place, and it was told of only as it showed and hid.
         moments, told, arrow = self.watch_the_shuffle(table)
         self.assertGreaterEqual(len(moments), 5)
+        during = moments[:-1]
+        answered = sum(1 for seen in during for name, role, shown, box in seen if None not in (name, role, shown))
+        self.assertGreater(answered, len(during) / 2, "most reads of the shuffle went unanswered: %s" % during)
         for seen in moments:
             for acc in seen:
                 name, role, shown, box = acc

@@ -2,14 +2,16 @@
 """The game natively on KDE's compositor (KWin, headless, no XWayland): every frame of
 a round reaches KWin in time, the game ends with its own line when KWin goes (both as
 under sway), and each side window comes up over the table, wherever the player has
-put the table, as the one window of the game shown, and leads back to the table."""
+put the table, as the one window of the game shown, and leads back to the table; and a
+ping KWin sends mid-shuffle is answered while the cups still move."""
 
+import re
 import sys
 import unittest
 
 import table
 from kwinsession import KWinSession
-from nativeplay import NativeGame
+from nativeplay import NativeGame, commits, main_surface
 from table import ABOUT, EXIT, HELP, cups_at_rest
 from session import wait_for
 
@@ -21,6 +23,18 @@ ROUND_TRIPS = [
     (ABOUT, "О программе", (32, 272, 75, 25), (700, 320)),
     (HELP, "Справка", (40, 328, 75, 25), (520, 10)),
 ]
+
+
+# The compositor's liveness ping and close request as the game receives them, and the game's
+# answer to the ping (WAYLAND_DEBUG=client).
+PING = re.compile(r"^\[\s*(\d+)\.(\d+)\]\s+xdg_wm_base@\d+\.ping\((\d+)\)", re.M)
+CLOSE = re.compile(r"^\[\s*(\d+)\.(\d+)\]\s+xdg_toplevel@\d+\.close\(\)", re.M)
+PONG = re.compile(r"^\[\s*(\d+)\.(\d+)\]\s+->\s+xdg_wm_base@\d+\.pong\((\d+)\)", re.M)
+
+
+def at(seconds, fraction):
+    """A moment of the log, on the clock nativeplay.commits uses."""
+    return int(seconds) + int(fraction) / 1000
 
 
 def centre(rect):
@@ -55,6 +69,27 @@ class OnKWin(NativeGame, unittest.TestCase):
                 wait_for("the table alone on the desktop",
                          lambda: [w["caption"] for w in session.windows()] == ["Тюбельки"])
                 wait_for("the table to be painted", lambda: cups_at_rest(session.shot()))
+
+    def test_a_ping_during_the_shuffle_is_answered_in_it(self):
+        """KWin pings a window it is asked to close and takes silence for a hang. Asked
+        mid-shuffle, the game answers while the cups still move, and ends with status 0
+        once the round has stopped."""
+        session = self.session(debug=True)
+        self.sign_up(session)
+        self.shuffling(session)
+        session.ask_to_close("Тюбельки")
+        self.assertEqual(session.exit_status(timeout=20), 0)
+        log = session.log("game")
+        [closed] = [at(s, f) for s, f in CLOSE.findall(log)]
+        # KWin pings now and then on its own; the ping that came with the close request came mid-shuffle.
+        serial, pinged = [(serial, at(s, f)) for s, f, serial in PING.findall(log) if at(s, f) <= closed][-1]
+        pongs = {serial: at(s, f) for s, f, serial in PONG.findall(log)}
+        self.assertIn(serial, pongs, "the ping that came with the close request went unanswered")
+        # Answered in the shuffle: the cups went on moving, frame after frame, after the answer.
+        frames = commits(log, main_surface(log), sent=True)
+        after = [made for made in frames if made > pongs[serial]]
+        self.assertGreaterEqual(len(after), 10, "the ping at %.3f was answered at %.3f, %d frames before the end"
+                                % (pinged, pongs[serial], len(after)))
 
     @staticmethod
     def moved(session, place):

@@ -14,7 +14,7 @@ import unittest
 
 import table
 from nativeplay import NativeGame
-from table import ABOUT, EXIT, HELP, SLOTS, START, arrow_box, cup_lifted, cups_at_rest
+from table import ABOUT, EXIT, HELP, SLOTS, arrow_box, cup_lifted, cups_at_rest
 from waylandsession import WaylandSession
 from session import free_display, wait_for
 
@@ -43,17 +43,6 @@ def parents(client_log):
 
 class OnWayland(NativeGame, unittest.TestCase):
     session_class = WaylandSession
-
-    def shuffling(self, session):
-        """Starts a stake-1 round and returns once the cups are moving."""
-        session.click(*table.centre(START))
-        wait_for("the ball to be shown",
-                 lambda: (lambda s: all(cup_lifted(s, slot) for slot in SLOTS))(session.shot()), interval=0.02)
-        # The ball shows for a second; the exchanges that follow take nearly eight.
-        time.sleep(1.5)
-        wait_for("the cups to move",
-                 lambda: (lambda s: not cups_at_rest(s) and not any(cup_lifted(s, slot) for slot in SLOTS))(
-                     session.shot()), interval=0.02)
 
     def test_input_during_the_shuffle_waits_for_it(self):
         for what in ("click on an arrow's place", "close request"):
