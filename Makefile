@@ -17,7 +17,7 @@ PLAY_PACKAGES = cmake g++ make qt6-base-dev qt6-wayland libxcb1-dev fonts-wine f
 CHECK_PACKAGES = $(PLAY_PACKAGES) clang-$(ASAN_CLANG) libclang-rt-$(ASAN_CLANG)-dev xvfb xdotool x11-utils x11-apps x11-xkb-utils libx11-6 \
                  metacity openbox icewm xfwm4 xfconf dbus dbus-x11 imagemagick \
                  mutter kwin-wayland kwin-style-breeze xwayland weston \
-                 desktop-file-utils appstream dpkg-dev file debhelper lintian man-db strace \
+                 desktop-file-utils appstream dpkg-dev file debhelper lintian man-db \
                  at-spi2-core python3-pyatspi python3-gi sway grim wtype
 
 .PHONY: play check deps-play deps-check build build-asan build-nox build-play screenshots clean

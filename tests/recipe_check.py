@@ -1,29 +1,32 @@
 #!/usr/bin/python3
-"""Follows the README's recipe for the Debian package in a clean copy of the tree, and
-proves that the recipe alone is enough on a fresh machine:
+"""Follows the README's recipe for the Debian package in a clean copy of the tree, on
+what a fresh machine would be once the recipe's install lines have run:
 
     recipe_check.py README TREE SCRATCH
 
 The recipe is read from the README: its install lines, then its dpkg-buildpackage line.
-A fresh machine is what every Debian system holds, the essential and required packages
-with what they depend on. What the install lines would add to it is asked of apt itself,
-on that machine's package list instead of this one's; then the lines run for real here
-(installing what this machine still lacks of it) and the build runs under strace. Every
-file the build opens or starts is looked up in dpkg's lists: a file of a package that is
-neither on the fresh machine nor installed by the recipe is a step the recipe misses,
-however the build went here. The build's output goes to SCRATCH/build.log."""
+A fresh machine holds Debian's essential and required packages and what they depend on;
+what the install lines would add to it is asked of apt itself, on that machine's package
+list instead of this one's. The install lines then run here for real (installing what
+this machine lacks of it), and the build line runs in a root made of this machine's
+files with every file of any other package hidden, and with dpkg's list of installed
+packages cut down to the same: a package the recipe misses is missing there, for
+dpkg-buildpackage's own check of the build dependencies and for the build itself. The
+build's output goes to SCRATCH/build.log.
 
+The hiding needs root and a mount namespace (an overlay over / with a whiteout for each
+hidden file); the script enters one by itself, and everything it mounts goes with it."""
+
+import functools
 import glob
 import os
 import re
-import shutil
+import stat
 import subprocess
 import sys
-import tempfile
 
-# Debian merged /usr: a file dpkg lists under /lib is opened as /usr/lib, and so on.
+# Debian merged /usr: a file dpkg lists under /lib lies under /usr/lib, and so on.
 MERGED = ("/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32")
-SYSCALL = re.compile(r'^(openat|execve)\((?:AT_FDCWD, )?"(/[^"]*)".*\) = (\d+)')
 
 
 def fail(message):
@@ -45,15 +48,29 @@ def recipe(readme):
     return lines[:builds[0]], lines[builds[0]]
 
 
-def as_this_user(line):
-    """A recipe line as this user runs it: root needs no sudo (and may have none)."""
-    if os.geteuid() == 0 and line.startswith("sudo "):
-        return line[len("sudo "):]
-    return line
+def as_root(line):
+    """A recipe line as root runs it: without sudo, which a build machine may not have."""
+    return line[len("sudo "):] if line.startswith("sudo ") else line
 
 
-def fresh_machine(scratch):
-    """The packages of a fresh machine, and a dpkg status file that holds only them."""
+def status_stanzas():
+    """dpkg's list of installed packages, by name."""
+    stanzas = {}
+    for stanza in open("/var/lib/dpkg/status", encoding="utf-8").read().split("\n\n"):
+        match = re.match(r"Package: (\S+)", stanza.strip())
+        if match:
+            stanzas[match.group(1)] = stanza.strip() + "\n"
+    return stanzas
+
+
+def write_status(path, packages, stanzas):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("\n".join(stanzas[name] for name in sorted(packages) if name in stanzas))
+
+
+def fresh_machine():
+    """The packages of a fresh machine: the essential and required ones with their dependencies."""
     listed = subprocess.run(["dpkg-query", "-W", "-f=${Package}\t${Priority}\t${Essential}\n"],
                             capture_output=True, text=True, check=True).stdout
     seeds = [name for name, priority, essential in (line.split("\t") for line in listed.splitlines())
@@ -61,23 +78,15 @@ def fresh_machine(scratch):
     tree = subprocess.run(["apt-cache", "depends", "--recurse", "--installed", "--no-recommends",
                            "--no-suggests", "--no-conflicts", "--no-breaks", "--no-replaces", "--no-enhances"]
                           + seeds, capture_output=True, text=True, check=True).stdout
-    packages = {line.split(":")[0] for line in tree.splitlines() if line and not line.startswith((" ", "<"))}
-    stanzas = open("/var/lib/dpkg/status", encoding="utf-8").read().split("\n\n")
-    status = os.path.join(scratch, "fresh-status")
-    with open(status, "w", encoding="utf-8") as out:
-        for stanza in stanzas:
-            match = re.match(r"Package: (\S+)", stanza.strip())
-            if match and match.group(1) in packages:
-                out.write(stanza.strip() + "\n\n")
-    return packages, status
+    return {line.split(":")[0] for line in tree.splitlines() if line and not line.startswith((" ", "<"))}
 
 
 def installed_by(lines, status, tree):
     """What the install lines would install on the fresh machine, as apt works it out."""
     packages = set()
     for line in lines:
-        words = as_this_user(line).split()
-        if words[:1] != ["apt-get"] and words[:1] != ["apt"]:
+        words = as_root(line).split()
+        if words[:1] not in (["apt-get"], ["apt"]):
             fail("the recipe installs with something apt cannot simulate: " + line)
         simulated = subprocess.run(["apt-get", "-s", "-o", "Dir::State::status=" + status] + words[1:],
                                    cwd=tree, capture_output=True, text=True)
@@ -87,76 +96,99 @@ def installed_by(lines, status, tree):
     return packages
 
 
-def owners():
-    """Every file dpkg knows of, by its path under merged /usr, with its package."""
-    owner = {}
+def where(path):
+    """Where a file dpkg lists lies, through merged /usr and any other linked folder."""
+    for top in MERGED:
+        if path == top or path.startswith(top + "/"):
+            path = "/usr" + path
+            break
+    return os.path.join(real_folder(os.path.dirname(path)), os.path.basename(path))
+
+
+@functools.lru_cache(maxsize=None)
+def real_folder(folder):
+    return os.path.realpath(folder)
+
+
+def files_to_hide(kept):
+    """The files (not folders) of the installed packages outside `kept`, less those a kept
+    package holds too."""
+    hidden, shown = set(), set()
     for listing in glob.glob("/var/lib/dpkg/info/*.list"):
         package = os.path.basename(listing)[:-len(".list")].split(":")[0]
         with open(listing, encoding="utf-8", errors="surrogateescape") as paths:
-            for path in paths:
-                owner.setdefault(merged(path.rstrip("\n")), package)
-    return owner
+            (shown if package in kept else hidden).update(line.rstrip("\n") for line in paths)
+    hidden = {where(path) for path in hidden} - {where(path) for path in shown}
+    return sorted(path for path in hidden
+                  if os.path.lexists(path) and not (os.path.isdir(path) and not os.path.islink(path)))
 
 
-def merged(path):
-    for top in MERGED:
-        if path == top or path.startswith(top + "/"):
-            return "/usr" + path
-    return path
-
-
-def used_files(traces):
-    """The absolute paths the build opened or started with success, from strace's files."""
-    paths = set()
-    for trace in glob.glob(os.path.join(traces, "trace.*")):
-        with open(trace, encoding="utf-8", errors="surrogateescape") as lines:
-            for line in lines:
-                match = SYSCALL.match(line)
-                if match:
-                    paths.add(match.group(2))
-    return paths
+def build_in_fresh_root(scratch, tree, build, kept):
+    """Inside a mount namespace of its own: the overlay root, then the build chrooted in it."""
+    layers = os.path.join(scratch, "layers")
+    root = os.path.join(scratch, "root")
+    os.makedirs(layers, exist_ok=True)
+    os.makedirs(root, exist_ok=True)
+    subprocess.run(["mount", "-t", "tmpfs", "tmpfs", layers], check=True)
+    upper, work = os.path.join(layers, "upper"), os.path.join(layers, "work")
+    os.makedirs(upper)
+    os.makedirs(work)
+    hidden = files_to_hide(kept)
+    for path in hidden:
+        os.makedirs(upper + os.path.dirname(path), exist_ok=True)
+        os.mknod(upper + path, stat.S_IFCHR, os.makedev(0, 0))  # overlayfs's whiteout
+    write_status(upper + "/var/lib/dpkg/status", kept, status_stanzas())
+    subprocess.run(["mount", "-t", "overlay", "overlay", "-o",
+                    "lowerdir=/,upperdir=%s,workdir=%s" % (upper, work), root], check=True)
+    for system in ("/proc", "/sys", "/dev"):
+        subprocess.run(["mount", "--rbind", system, root + system], check=True)
+    subprocess.run(["mount", "-t", "tmpfs", "tmpfs", root + "/tmp"], check=True)
+    # The tree and what the build writes beside it, at the same place as outside.
+    outside = os.path.dirname(tree)
+    os.makedirs(root + outside, exist_ok=True)
+    subprocess.run(["mount", "--bind", outside, root + outside], check=True)
+    print("the fresh root: %d packages, %d files of other packages hidden" % (len(kept), len(hidden)))
+    sys.stdout.flush()
+    env = dict(os.environ, DEB_BUILD_OPTIONS="parallel=%d" % (os.cpu_count() or 1))
+    with open(os.path.join(scratch, "build.log"), "w") as log:
+        return subprocess.run(["chroot", root, "sh", "-c", 'cd "$0" && exec ' + as_root(build), tree],
+                              env=env, stdout=log, stderr=subprocess.STDOUT).returncode
 
 
 def main():
+    if len(sys.argv) == 6 and sys.argv[1] == "--inside":
+        scratch, tree, build, kept = sys.argv[2:]
+        sys.exit(build_in_fresh_root(scratch, tree, build, set(open(kept).read().split())))
     if len(sys.argv) != 4:
         sys.exit("usage: recipe_check.py README TREE SCRATCH")
+    if os.geteuid() != 0:
+        fail("the fresh machine is made with mounts, which need root")
     readme, tree, scratch = sys.argv[1:]
+    tree, scratch = os.path.abspath(tree), os.path.abspath(scratch)
     installs, build = recipe(readme)
     print("the recipe: " + " && ".join(installs + [build]))
 
-    fresh, status = fresh_machine(scratch)
-    recipe_packages = installed_by(installs, status, tree)
-    print("a fresh machine holds %d packages; the recipe adds %d" % (len(fresh), len(recipe_packages)))
+    fresh = fresh_machine()
+    stanzas = status_stanzas()
+    fresh_status = os.path.join(scratch, "fresh-status")
+    write_status(fresh_status, fresh, stanzas)
+    added = installed_by(installs, fresh_status, tree)
+    print("a fresh machine holds %d packages; the recipe adds %d" % (len(fresh), len(added)))
 
     for line in installs:
-        if subprocess.run(as_this_user(line), shell=True, cwd=tree).returncode != 0:
-            fail("the recipe's line failed: " + line)
+        if subprocess.run(as_root(line), shell=True, cwd=tree).returncode != 0:
+            fail("the recipe's line failed here: " + line)
+    kept = os.path.join(scratch, "fresh-and-recipe")
+    with open(kept, "w") as out:
+        out.write("\n".join(sorted(fresh | added)) + "\n")
 
-    traces = tempfile.mkdtemp(dir=scratch)
-    env = dict(os.environ, DEB_BUILD_OPTIONS="parallel=%d" % (os.cpu_count() or 1))
-    with open(os.path.join(scratch, "build.log"), "w") as log:
-        built = subprocess.run(["strace", "-f", "-ff", "-qq", "-e", "trace=openat,execve", "-e", "signal=none",
-                                "-o", os.path.join(traces, "trace"), "sh", "-c", as_this_user(build)],
-                               cwd=tree, env=env, stdout=log, stderr=subprocess.STDOUT)
+    built = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable, "-B",
+                            os.path.abspath(__file__), "--inside", scratch, tree, build, kept])
     if built.returncode != 0:
         with open(os.path.join(scratch, "build.log")) as log:
             print("".join(log.readlines()[-60:]))
-        fail("the recipe's build failed: " + build)
-
-    owner = owners()
-    used = {}
-    for path in used_files(traces):
-        for candidate in (merged(path), merged(os.path.realpath(path))):
-            if candidate in owner:
-                used.setdefault(owner[candidate], candidate)
-    shutil.rmtree(traces)
-    missing = sorted(set(used) - fresh - recipe_packages)
-    for package in missing:
-        print("the build uses %s (%s), which the recipe does not install" % (package, used[package]))
-    if missing:
-        fail("the README's recipe misses %d package(s) a fresh machine lacks" % len(missing))
-    print("ok: the build used files of %d packages, every one on a fresh machine or installed by the recipe"
-          % len(used))
+        fail("the recipe's build failed on the fresh machine: " + build)
+    print("ok: the README's recipe builds the package on a fresh machine")
 
 
 if __name__ == "__main__":
