@@ -75,10 +75,14 @@ def fresh_machine():
                             capture_output=True, text=True, check=True).stdout
     seeds = [name for name, priority, essential in (line.split("\t") for line in listed.splitlines())
              if priority == "required" or essential == "yes"]
-    tree = subprocess.run(["apt-cache", "depends", "--recurse", "--installed", "--no-recommends",
+    tree = subprocess.run(["apt-cache", "depends", "--recurse", "--no-recommends",
                            "--no-suggests", "--no-conflicts", "--no-breaks", "--no-replaces", "--no-enhances"]
                           + seeds, capture_output=True, text=True, check=True).stdout
-    return {line.split(":")[0] for line in tree.splitlines() if line and not line.startswith((" ", "<"))}
+    # Every package the dependencies may lead to, of which this machine holds the ones
+    # a fresh machine would (a dependency on perl:any, say, leads to perl only through
+    # a name --installed would not follow).
+    named = {line.split(":")[0] for line in tree.splitlines() if line and not line.startswith((" ", "<"))}
+    return named & {line.split("\t")[0] for line in listed.splitlines()}
 
 
 def installed_by(lines, status, tree):
