@@ -545,7 +545,7 @@ void TApplication::Initialize(int& argc, char** argv)
 void TApplication::SetIcon(const String& picture)
 {
     // Every size the file holds goes to the window system, which picks the one
-    // it shows; a size is decoded only when it is asked for.
+    // it shows: a title bar a small one, a task switcher a large one.
     QApplication::setWindowIcon(QIcon(picture));
 }
 
