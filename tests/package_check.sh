@@ -118,11 +118,13 @@ inspect_package() {
 
   # The installed game, started as a player does, on an X server.
   "$here/start_check.sh" quiet-x11 "$game" || fail "the installed game did not start quietly"
-  # The package's own autopkgtests, on the unpacked game instead of an installed one.
+  # The package's own autopkgtests, on the unpacked game instead of an installed one;
+  # as under autopkgtest (no allow-stderr), a line on standard error fails them too.
   tests=$(sed -n 's/^Tests: *//p' "$here/../debian/tests/control")
   [ -n "$tests" ] || fail "debian/tests/control names no test"
   for test in $tests; do
-    TYUBELKI=$game "$here/../debian/tests/$test" || fail "the autopkgtest $test failed"
+    TYUBELKI=$game "$here/../debian/tests/$test" 2>"$scratch/$test.stderr" || fail "the autopkgtest $test failed"
+    [ -s "$scratch/$test.stderr" ] && fail "the autopkgtest $test wrote on standard error: $(cat "$scratch/$test.stderr")"
   done
   echo "ok: $(basename "$deb")"
 }
