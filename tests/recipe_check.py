@@ -15,7 +15,9 @@ dpkg-buildpackage's own check of the build dependencies and for the build itself
 build's output goes to SCRATCH/build.log.
 
 The hiding needs root and a mount namespace (an overlay over / with a whiteout for each
-hidden file); the script enters one by itself, and everything it mounts goes with it."""
+hidden file): the script enters one by itself, through sudo unless it runs as root, and
+everything it mounts goes with it. The build in it runs as the user who started the
+script."""
 
 import functools
 import glob
@@ -48,9 +50,14 @@ def recipe(readme):
     return lines[:builds[0]], lines[builds[0]]
 
 
-def as_root(line):
-    """A recipe line as root runs it: without sudo, which a build machine may not have."""
+def without_sudo(line):
     return line[len("sudo "):] if line.startswith("sudo ") else line
+
+
+def as_this_user(line):
+    """A recipe line as this user runs it: root needs no sudo (and a build machine may
+    have none)."""
+    return without_sudo(line) if os.geteuid() == 0 else line
 
 
 def status_stanzas():
@@ -89,7 +96,7 @@ def installed_by(lines, status, tree):
     """What the install lines would install on the fresh machine, as apt works it out."""
     packages = set()
     for line in lines:
-        words = as_root(line).split()
+        words = without_sudo(line).split()
         if words[:1] not in (["apt-get"], ["apt"]):
             fail("the recipe installs with something apt cannot simulate: " + line)
         simulated = subprocess.run(["apt-get", "-s", "-o", "Dir::State::status=" + status] + words[1:],
@@ -127,7 +134,7 @@ def files_to_hide(kept):
                   if os.path.lexists(path) and not (os.path.isdir(path) and not os.path.islink(path)))
 
 
-def build_in_fresh_root(scratch, tree, build, kept):
+def build_in_fresh_root(scratch, tree, build, kept, user):
     """Inside a mount namespace of its own: the overlay root, then the build chrooted in it."""
     layers = os.path.join(scratch, "layers")
     root = os.path.join(scratch, "root")
@@ -155,18 +162,16 @@ def build_in_fresh_root(scratch, tree, build, kept):
     sys.stdout.flush()
     env = dict(os.environ, DEB_BUILD_OPTIONS="parallel=%d" % (os.cpu_count() or 1))
     with open(os.path.join(scratch, "build.log"), "w") as log:
-        return subprocess.run(["chroot", root, "sh", "-c", 'cd "$0" && exec ' + as_root(build), tree],
+        return subprocess.run(["chroot", "--userspec=" + user, root, "sh", "-c", 'cd "$0" && exec ' + build, tree],
                               env=env, stdout=log, stderr=subprocess.STDOUT).returncode
 
 
 def main():
-    if len(sys.argv) == 6 and sys.argv[1] == "--inside":
-        scratch, tree, build, kept = sys.argv[2:]
-        sys.exit(build_in_fresh_root(scratch, tree, build, set(open(kept).read().split())))
+    if len(sys.argv) == 7 and sys.argv[1] == "--inside":
+        scratch, tree, build, kept, user = sys.argv[2:]
+        sys.exit(build_in_fresh_root(scratch, tree, build, set(open(kept).read().split()), user))
     if len(sys.argv) != 4:
         sys.exit("usage: recipe_check.py README TREE SCRATCH")
-    if os.geteuid() != 0:
-        fail("the fresh machine is made with mounts, which need root")
     readme, tree, scratch = sys.argv[1:]
     tree, scratch = os.path.abspath(tree), os.path.abspath(scratch)
     installs, build = recipe(readme)
@@ -180,14 +185,17 @@ def main():
     print("a fresh machine holds %d packages; the recipe adds %d" % (len(fresh), len(added)))
 
     for line in installs:
-        if subprocess.run(as_root(line), shell=True, cwd=tree).returncode != 0:
+        if subprocess.run(as_this_user(line), shell=True, cwd=tree).returncode != 0:
             fail("the recipe's line failed here: " + line)
     kept = os.path.join(scratch, "fresh-and-recipe")
     with open(kept, "w") as out:
         out.write("\n".join(sorted(fresh | added)) + "\n")
 
-    built = subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable, "-B",
-                            os.path.abspath(__file__), "--inside", scratch, tree, build, kept])
+    user = "%d:%d" % (os.getuid(), os.getgid())
+    sudo = [] if os.geteuid() == 0 else ["sudo"]
+    built = subprocess.run(sudo + ["unshare", "--mount", "--propagation", "private", sys.executable, "-B",
+                                   os.path.abspath(__file__), "--inside", scratch, tree, as_this_user(build), kept,
+                                   user])
     if built.returncode != 0:
         with open(os.path.join(scratch, "build.log")) as log:
             print("".join(log.readlines()[-60:]))
