@@ -52,6 +52,10 @@ deps-play:
 deps-check:
 	@./tools/install-deps.sh $(CHECK_PACKAGES)
 
+# Under make -j the builds would otherwise start beside apt-get, before their compilers
+# and libraries are there.
+build build-asan build-nox: deps-check
+
 # The game alone, in a build folder of its own without the tests.
 build-play: deps-play
 	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF

@@ -13,6 +13,7 @@ int main(int argc, char** argv)
 {
     Application->Initialize(argc, argv);
     Application->SetIcon(":/pictures/tyubelki.ico");
+    Application->SetDesktopName(TYUBELKI_APP_ID);
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);
     Application->CreateForm(Form3);

@@ -12,6 +12,20 @@ set_tests_properties(desktop_entry_valid PROPERTIES FAIL_REGULAR_EXPRESSION "war
 add_test(NAME metainfo_valid
   COMMAND appstreamcli validate --strict --pedantic --no-net ${CMAKE_SOURCE_DIR}/desktop/${TYUBELKI_APP_ID}.metainfo.xml)
 
+# The software centres' screenshots: at the release's tag, each the size the metadata says.
+add_test(NAME store_screenshots
+  COMMAND /usr/bin/python3 -B ${CMAKE_CURRENT_SOURCE_DIR}/store_screenshots.py
+          ${CMAKE_SOURCE_DIR}/desktop/${TYUBELKI_APP_ID}.metainfo.xml
+          ${CMAKE_SOURCE_DIR}/docs/screenshots/store ${PROJECT_VERSION})
+
+# Configured against a Qt 6 older than 6.4 (a stand-in of its version file, with the
+# system's own Qt out of sight), the build stops at once and names both versions.
+add_test(NAME build_needs_qt_6_4
+  COMMAND ${CMAKE_COMMAND} -C ${CMAKE_CURRENT_SOURCE_DIR}/old-qt/settings.cmake
+          -S ${CMAKE_SOURCE_DIR} -B ${CMAKE_CURRENT_BINARY_DIR}/old-qt)
+set_tests_properties(build_needs_qt_6_4 PROPERTIES
+  PASS_REGULAR_EXPRESSION "needs Qt 6.4 or later \\(this system has Qt 6.2.4\\)")
+
 set(start_check ${CMAKE_CURRENT_SOURCE_DIR}/start_check.sh)
 add_test(NAME start_quiet COMMAND ${start_check} quiet $<TARGET_FILE:tyubelki>)
 if(TYUBELKI_X11)

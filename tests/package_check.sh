@@ -1,8 +1,10 @@
 #!/bin/sh
-# Builds the Debian package the way Debian's packagers do (dpkg-buildpackage, from a
-# copy of the tree), runs lintian on it, unpacks it into a scratch root and looks at
-# it as a player's machine will: the files, the dependencies, the hardening, and the
-# installed game starting quietly on an X server.
+# Builds the Debian package by the README's recipe (recipe_check.py: its lines, in a
+# copy of the tree, proven enough for a fresh machine), runs lintian on it, checks that
+# a native source made after a build leaves the build folders out, unpacks the package
+# into a scratch root and looks at it as a player's machine will: the files, the
+# dependencies, the hardening, and the installed game starting quietly on an X server
+# and passing the package's own autopkgtest there.
 #
 #   package_check.sh SOURCE_DIR BUILD_DIR SCRATCH_DIR APP_ID XCB_PLUGIN
 #   package_check.sh --deb PACKAGE.deb SCRATCH_DIR APP_ID XCB_PLUGIN
@@ -32,8 +34,8 @@ build_package() {
   tar -C "$source" --exclude-vcs --anchored --exclude='./build*' --exclude='./obj-*' $skip_build -cf - . \
     | tar -C "$tree" -xf - || fail "could not copy the tree"
 
-  (cd "$tree" && dpkg-buildpackage -us -uc -b -Jauto) >"$scratch/build.log" 2>&1 \
-    || { tail -n 60 "$scratch/build.log"; fail "dpkg-buildpackage could not build the package"; }
+  (cd "$tree" && find . -type f | sort) >"$scratch/tree-files"
+  python3 -B "$here/recipe_check.py" "$tree/README.md" "$tree" "$scratch" || fail "the README's recipe does not hold"
   set -- "$scratch"/src/tyubelki_*.changes
   if [ $# -ne 1 ] || [ ! -f "$1" ]; then fail "expected one .changes in $scratch/src, found: $*"; fi
   changes=$1
@@ -44,6 +46,16 @@ build_package() {
   # Errors and warnings fail; the informational and pedantic tags are shown for a
   # packager to judge.
   lintian --fail-on error,warning --display-info --pedantic "$changes" || fail "lintian has errors or warnings"
+
+  # A source package made after the builds, with the folders make and CMake leave in the
+  # tree, holds the committed tree and nothing else.
+  (cd "$tree" && debian/rules clean) >>"$scratch/build.log" 2>&1 || fail "debian/rules clean failed"
+  for folder in build build-play build-asan build-nox; do
+    mkdir -p "$tree/$folder" && touch "$tree/$folder/CMakeCache.txt"
+  done
+  (cd "$scratch/src" && dpkg-source -b tyubelki) >>"$scratch/build.log" 2>&1 || fail "dpkg-source could not make the source"
+  tar -tf "$scratch"/src/tyubelki_*.tar.xz | sed -n 's|^tyubelki/|./|; \|/$|!p' | sort >"$scratch/source-files"
+  diff "$scratch/tree-files" "$scratch/source-files" || fail "the native source differs from the tree (< tree, > source)"
 }
 
 # Looks at the package $deb, unpacked under $scratch.
@@ -73,6 +85,8 @@ inspect_package() {
   head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     || fail "usr/share/doc/tyubelki/copyright is not in the machine-readable format"
   grep -q 'Permission is hereby granted, free of charge' "$copyright" || fail "the copyright file lacks the licence"
+  # The About window points the player to the LICENSE file.
+  [ -f "$root/usr/share/doc/tyubelki/LICENSE" ] || fail "no usr/share/doc/tyubelki/LICENSE"
 
   # The menu entry starts what the package installs, from the PATH of a Debian session,
   # and shows the icon it installs.
@@ -89,18 +103,29 @@ inspect_package() {
   echo "$dynamic" | grep -q 'FLAGS_1.*PIE' || fail "not a position-independent executable"
   readelf --dyn-syms -W "$game" | grep -q '__[a-z_]*_chk@' || fail "no fortified C library calls"
 
-  # Dependencies: the libraries from dpkg-shlibdeps, the fonts and the Wayland plugin by hand.
+  # Dependencies: the libraries from dpkg-shlibdeps and the fonts by hand; the Wayland
+  # plugin, needed only where a Wayland session has no X server, recommended.
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
-  names=$(echo "$depends" | tr '|' ',' | tr ',' '\n' | sed 's/(.*)//; s/:.*//; s/ //g')
+  names() { echo "$1" | tr '|' ',' | tr ',' '\n' | sed 's/(.*)//; s/:.*//; s/ //g'; }
   xcb_package=$(dpkg -S "$xcb_plugin" 2>/dev/null | sed 's/:.*//')
   [ -n "$xcb_package" ] || fail "no installed package holds $xcb_plugin"
-  for needed in libqt6widgets6 "$xcb_package" qt6-wayland fonts-wine fonts-liberation fonts-dejavu-core; do
-    echo "$names" | grep -qx "$needed" || fail "Depends does not name $needed"
+  for needed in libqt6widgets6 "$xcb_package" fonts-wine fonts-liberation fonts-dejavu-core; do
+    names "$depends" | grep -qx "$needed" || fail "Depends does not name $needed"
   done
+  names "$depends" | grep -qx qt6-wayland && fail "Depends names qt6-wayland, which only a Wayland session without X needs"
+  names "$(dpkg-deb -f "$deb" Recommends)" | grep -qx qt6-wayland || fail "Recommends does not name qt6-wayland"
 
   # The installed game, started as a player does, on an X server.
   "$here/start_check.sh" quiet-x11 "$game" || fail "the installed game did not start quietly"
+  # The package's own autopkgtests, on the unpacked game instead of an installed one;
+  # as under autopkgtest (no allow-stderr), a line on standard error fails them too.
+  tests=$(sed -n 's/^Tests: *//p' "$here/../debian/tests/control")
+  [ -n "$tests" ] || fail "debian/tests/control names no test"
+  for test in $tests; do
+    TYUBELKI=$game "$here/../debian/tests/$test" 2>"$scratch/$test.stderr" || fail "the autopkgtest $test failed"
+    [ -s "$scratch/$test.stderr" ] && fail "the autopkgtest $test wrote on standard error: $(cat "$scratch/$test.stderr")"
+  done
   echo "ok: $(basename "$deb")"
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -41,7 +42,7 @@ const Picture pictures[] = {
     {"ruined.bmp", 167, 180, Kind::Bmp24},
     {"logo.bmp", 145, 97, Kind::Bmp4},
     {"portrait.bmp", 146, 139, Kind::Bmp8Grey},
-    {"tyubelki.ico", 32, 32, Kind::Ico},
+    {"tyubelki.ico", 16, 16, Kind::Ico}, // the first of its sizes
     {"tyubelki-16.png", 16, 16, Kind::Png, false},
     {"tyubelki-24.png", 24, 24, Kind::Png, false},
     {"tyubelki-32.png", 32, 32, Kind::Png, false},
@@ -255,21 +256,34 @@ void PicturesTest::storedKind()
         QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
         return;
     case Kind::Ico: {
+        // The window's icons: every size a title bar, a task switcher or Explorer asks for,
+        // each with its alpha, and each the very menu icon of its size.
+        const int sizes[] = {16, 24, 32, 48, 64, 256};
         QCOMPARE(le(bytes, 0, 2), 0u); // reserved
         QCOMPARE(le(bytes, 2, 2), 1u); // an icon
-        QCOMPARE(le(bytes, 4, 2), 1u); // one image
-        QCOMPARE(quint8(bytes[6]), quint8(32));
-        QCOMPARE(quint8(bytes[7]), quint8(32));
-        QCOMPARE(quint8(bytes[8]), quint8(16)); // colours
-        QCOMPARE(le(bytes, 12, 2), 4u);         // bits per pixel in the entry
-        const int image = int(le(bytes, 18, 4));
-        QCOMPARE(le(bytes, 14, 4), quint32(bytes.size() - image));
-        QCOMPARE(le(bytes, image, 4), 40u);        // BITMAPINFOHEADER
-        QCOMPARE(le(bytes, image + 4, 4), 32u);    // width
-        QCOMPARE(le(bytes, image + 8, 4), 64u);    // colour and mask rows
-        QCOMPARE(le(bytes, image + 14, 2), 4u);    // 16 colours
-        const int mask = 32 * 4;                   // one bit a pixel, rows of 4 bytes
-        QCOMPARE(bytes.size(), image + 40 + 16 * 4 + 32 * 16 + mask);
+        QCOMPARE(le(bytes, 4, 2), quint32(std::size(sizes)));
+        QBuffer file(const_cast<QByteArray *>(&bytes));
+        QImageReader reader(&file, "ico");
+        for (int i = 0; i < int(std::size(sizes)); ++i) {
+            const int entry = 6 + 16 * i, size = sizes[i];
+            QCOMPARE(quint8(bytes[entry]), quint8(size & 0xff)); // 0 stands for 256
+            QCOMPARE(le(bytes, entry + 6, 2), 32u);               // bits per pixel
+            const int image = int(le(bytes, entry + 12, 4));
+            if (size == 256) {
+                QVERIFY(bytes.mid(image).startsWith("\x89PNG\r\n\x1a\n"));
+            } else {
+                QCOMPARE(le(bytes, image, 4), 40u);                   // BITMAPINFOHEADER
+                QCOMPARE(le(bytes, image + 8, 4), quint32(2 * size)); // colour and mask rows
+                QCOMPARE(le(bytes, image + 14, 2), 32u);
+            }
+            QVERIFY(reader.jumpToImage(i));
+            const QImage read = reader.read().convertToFormat(QImage::Format_ARGB32);
+            const QString folder = redrawnOnes ? redrawnFolder() : QStringLiteral(PICTURES_DIR);
+            const QImage menu = QImage(QStringLiteral("%1/tyubelki-%2.png").arg(folder).arg(size))
+                                    .convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!read.isNull() && read == menu,
+                     qPrintable(QStringLiteral("the %1-pixel window icon is not the menu's").arg(size)));
+        }
         return;
     }
     case Kind::Bmp24:
@@ -406,8 +420,8 @@ void PicturesTest::handEnclosesNoWhite()
                                     .arg(y)));
 }
 
-// A menu icon is the cups and the note on a see-through ground, with the guidelines' margin
-// round them: a square of cloth, or a shape to the edge, would stand out of every icon theme.
+// A menu icon is the cups (and from 32 pixels the note) on a see-through ground, with the
+// guidelines' margin round them: a square of cloth, or a shape to the edge, would stand out of every icon theme.
 void PicturesTest::menuIconHasItsShapeOnATransparentGround_data()
 {
     QTest::addColumn<int>("index");

@@ -31,10 +31,12 @@ void TApplication::Initialize(int& argc, char** argv)
 
 void TApplication::SetIcon(const String& picture)
 {
-    // The window icon is the small 16-colour emblem: decoded at once, in
-    // microseconds, it keeps nothing waiting.
+    // Every size the file holds goes to the window system, which picks the one
+    // it shows: a title bar a small one, a task switcher a large one.
     QApplication::setWindowIcon(QIcon(picture));
 }
+
+void TApplication::SetDesktopName(const String& name) { QGuiApplication::setDesktopFileName(name); }
 
 int TApplication::Run()
 {

@@ -131,6 +131,9 @@ public:
 
     // The program's icon, for every window and the desktop's task list.
     void SetIcon(const String& picture);
+    // The name of the program's desktop entry, without ".desktop": a Wayland
+    // compositor matches the windows to the entry, its name and its icon by it.
+    void SetDesktopName(const String& name);
 
     template <class T>
     void CreateForm(T*& reference)

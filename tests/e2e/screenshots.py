@@ -5,12 +5,13 @@ centres' pictures of it (`make screenshots` runs it):
     /usr/bin/python3 -B tests/e2e/screenshots.py build-play/app/tyubelki docs/screenshots
 
 Both purses hold 20000 rubles and the stake is 25 hundred, the middle of the selector:
-round.gif films the first round whole, from "Начать игру" to the pot carried away;
-win.png and loss.png are a right and a wrong guess while the winner's hand takes the
-pot (the rounds go on until there has been one of each); then the stake goes up to
-end the game, for game-over.png. Each picture is a window with metacity's frame
-around it, as a player sees it; store/ holds the software centres' ones, the same
-windows on a 16:9 ground of the size they show well."""
+round.gif films the first round, from "Начать игру" to the winner's hand on the pot,
+with the pointer drawn in and each click ringed; win.png and loss.png are a right and
+a wrong guess while the winner's hand takes the pot (the rounds go on until there has
+been one of each); then the stake goes up to end the game, for game-over.png. Each
+picture is a window with metacity's frame around it, as a player sees it; store/
+holds the software centres' ones, the same windows with every pixel doubled for the
+large pictures they show."""
 
 import os
 import random
@@ -38,11 +39,12 @@ TOP_STAKE = 50
 # When the winner's hand has reached the pot, in seconds after the picked cup is up: the
 # player's hand rises for 81 frames of 50 ms; the cheat's waits a second first.
 HAND_AT_POT = {True: 4.2, False: 5.2}
-# Software centres show screenshots best at 16:9 and at least 620 pixels wide; the table's
-# window with its frame fits this one with a margin, at one screen pixel a pixel.
-STORE_SIZE = (896, 504)
-STORE_GROUND = "#4a5866"
-STORE_PICTURES = {"table-mid-round.png": "table.png", "win.png": "win.png", "loss.png": "loss.png"}
+# The software centres' pictures, the window alone: a moment of play first. Their large view
+# is about twice the table's size, so every pixel is doubled, not smoothed: the window's thin
+# lines and bitmap letters stay sharp.
+STORE_PICTURES = {"win.png": "win.png", "loss.png": "loss.png", "table-mid-round.png": "table.png"}
+# The film's pointer glides to the arrow it picks, in this many steps of 40 ms.
+GLIDE_STEPS = 15
 # The table's free top, where the pointer stands when it is not clicking; the selector's
 # text, left of its arrow buttons.
 ASIDE = (290, 110)
@@ -58,8 +60,7 @@ def save(session, window, folder, name, shot=None):
 def for_the_store(folder, name):
     os.makedirs(os.path.join(folder, "store"), exist_ok=True)
     path = os.path.join(folder, "store", STORE_PICTURES[name])
-    subprocess.run(["convert", "-size", "%dx%d" % STORE_SIZE, "xc:" + STORE_GROUND, os.path.join(folder, name),
-                    "-gravity", "center", "-composite", "-strip", path], check=True)
+    subprocess.run(["convert", os.path.join(folder, name), "-scale", "200%", "-strip", path], check=True)
     print(path)
 
 
@@ -81,15 +82,29 @@ class Game:
             self.table.main.click(*ASIDE)
             self.stake = hundreds
 
-    def arrows_up(self):
+    def arrows_up(self, film=None):
+        if film:
+            film.clicked()
         self.table.click(START)
         self.table.wait_arrows()
 
-    def pick(self, folder, pictures):
+    def glide(self, start, end):
+        """Moves the pointer from one point of the table to another as a hand would."""
+        for step in range(1, GLIDE_STEPS + 1):
+            x = start[0] + (end[0] - start[0]) * step // GLIDE_STEPS
+            y = start[1] + (end[1] - start[1]) * step // GLIDE_STEPS
+            self.session.xdotool("mousemove", "--window", str(self.table.main.wid), str(x), str(y))
+            time.sleep(0.04)
+
+    def pick(self, folder, pictures, film=None):
         """Clicks an arrow; returns whether the ball was there, once the round is over (None
         if a purse is ruined and the game over). The first right and the first wrong guess
-        are saved while the winner's hand takes the pot."""
+        are saved while the winner's hand takes the pot. A film sees the pointer go from
+        "Начать игру" to the arrow, and ends on the winner's hand at the pot."""
         slot = random.choice(SLOTS)
+        if film:
+            self.glide(centre(START), centre(arrow_box(slot)))
+            film.clicked()
         self.table.click(arrow_box(slot))
         wait_for("the picked cup to be lifted", lambda: cup_lifted(self.table.shot(), slot))
         picked_at = time.monotonic()
@@ -100,6 +115,9 @@ class Game:
             time.sleep(max(0.0, picked_at + HAND_AT_POT[won] - time.monotonic()))
             save(self.session, self.table.main, folder, name)
             pictures.add(name)
+        if film:
+            time.sleep(max(0.0, picked_at + HAND_AT_POT[won] + 0.3 - time.monotonic()))
+            film.stop()
         moved = self.stake * 100 * (1 if won else -1)
         self.purses["player"] += moved
         self.purses["cheat"] -= moved
@@ -130,15 +148,13 @@ def play_a_game(program, folder):
         game.set_stake(MIDDLE_STAKE)
         film = Recorder(session, table.main.settled_outer())
         film.start()
-        game.arrows_up()
+        game.arrows_up(film)
         time.sleep(1.0)  # the arrows stand a moment in the film before the pick
         save(session, table.main, folder, "table-mid-round.png")
-        result = game.pick(folder, pictures)
-        time.sleep(0.5)
-        film.stop()
+        result = game.pick(folder, pictures, film)
         with tempfile.TemporaryDirectory() as scratch:
             path = os.path.join(folder, "round.gif")
-            frames = film.save_gif(path, scratch)
+            frames = film.save_gif(path, scratch, hold=2.0)
             print("%s: %d frames, %d bytes" % (path, frames, os.path.getsize(path)))
 
         while result is not None and len(pictures) < 2:

@@ -5,8 +5,10 @@ and when the compositor goes, the game ends at once with its own one line (both 
 under KWin); input made during the shuffle waits for it: a click lands on what stands
 there once it is over, a close request ends the game only then; and the side windows
 belong to the table, so that sway floats them at their own size over it, one window at
-a time."""
+a time; and the table carries its desktop entry's name as its app id."""
 
+import glob
+import os
 import re
 import sys
 import time
@@ -43,6 +45,15 @@ def parents(client_log):
 
 class OnWayland(NativeGame, unittest.TestCase):
     session_class = WaylandSession
+
+    def test_the_table_names_its_desktop_entry(self):
+        """The compositor matches a window to its menu entry, and so to its name and icon
+        in docks and switchers, by the app id: the entry's file name without .desktop."""
+        entries = glob.glob(os.path.join(os.path.dirname(__file__), "..", "..", "desktop", "*.desktop"))
+        self.assertEqual(len(entries), 1, entries)
+        session = self.session()
+        session.start_game()
+        self.assertEqual(session.app_ids("Тюбельки"), {os.path.basename(entries[0])[:-len(".desktop")]})
 
     def test_input_during_the_shuffle_waits_for_it(self):
         for what in ("click on an arrow's place", "close request"):

@@ -195,6 +195,10 @@ class WaylandSession(NativeSession):
                 return (rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"], inner["height"])
         return None
 
+    def app_ids(self, title):
+        """The app ids sway knows the windows of this title by."""
+        return {node.get("app_id") for node, _ in self._nodes() if node.get("name") == title}
+
     def views(self):
         """The game's windows sway shows: (title, floating, (left, top, width, height) of
         the output), content and border together."""

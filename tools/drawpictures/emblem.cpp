@@ -112,12 +112,12 @@ QImage emblem(int size)
     return image;
 }
 
-// The menu's icon: the emblem's note, cups and ball without the cloth, so that the icon has
-// the shape of what it shows on whatever the menu or dock is. Drawn whole, the figures reach
+// The icon from 32 pixels on: the emblem's note, cups and ball without the cloth, so that the
+// icon has the shape of what it shows on whatever the menu or dock is. Drawn whole, the figures reach
 // from 3.1 to 64 units across (the right cup's shadow) and from 2.5 to 61.5 down; they are
 // fitted into the square less a sixteenth on each side, the margin the desktop icon guidelines
 // leave round an icon's shape, with a little to spare for the anti-aliased edges.
-QImage menuIcon(int size)
+static QImage menuIcon(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -133,15 +133,60 @@ QImage menuIcon(int size)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-// Sixteen colours picked from what the emblem is drawn with: the cloth and its shadow, four
-// greys for the rounded cups and their outline, the banknote's paper, tint, ink and green, and
-// in-between shades: where the cups meet the cloth, and the pale green of the rosette.
-Palette emblemPalette()
+// The smallest icons, for menus and title bars. At 16 and 24 pixels the banknote is noise and
+// grey cups fade into a light menu, so these show only the cups and the ball, laid on the pixel
+// grid: the cups red as on the table, each outlined in dark red so that it keeps its edge on
+// white, and the black ball ringed with light grey so that it keeps its edge on a dark panel.
+static QImage smallIcon(int size)
 {
-    return {qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(25, 204, 41),   qRgb(14, 130, 28),
-            qRgb(70, 160, 60),   qRgb(224, 224, 224), qRgb(190, 190, 190), qRgb(156, 156, 156),
-            qRgb(120, 120, 120), qRgb(60, 60, 60),    qRgb(236, 226, 194), qRgb(205, 188, 150),
-            qRgb(104, 60, 34),   qRgb(160, 120, 86),  qRgb(110, 140, 100), qRgb(214, 214, 186)};
+    // Measured in whole pixels for each size: a cup's width, the step from one cup to the next
+    // (one less than the width at 16, where neighbouring cups share an edge pixel), a cup's
+    // height and the ball's width inside its ring.
+    struct Layout { int cup, step, height, ball; };
+    const Layout at = size < 24 ? Layout{5, 4, 8, 4} : Layout{7, 7, 12, 6};
+    const int left = (size - 2 * at.step - at.cup) / 2;
+    const int top = (size - at.height - at.ball - 2) / 2;
+
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Pixel edges lie on whole coordinates; a one-pixel pen runs along pixel centres.
+    p.setPen(QPen(QColor(110, 0, 0), 1));
+    const qreal inset = at.cup / 4.0; // the narrow closed end, up
+    for (int i = 0; i < 3; ++i) {
+        const qreal x0 = left + i * at.step + 0.5, x1 = x0 + at.cup - 1;
+        const qreal y0 = top + 0.5, y1 = top + at.height - 0.5;
+        QPainterPath body;
+        body.moveTo(x0, y1);
+        body.lineTo(x0 + inset, y0 + 1);
+        body.quadTo((x0 + x1) / 2, y0 - 0.5, x1 - inset, y0 + 1);
+        body.lineTo(x1, y1);
+        body.closeSubpath();
+        QLinearGradient shade(x0, 0, x1, 0);
+        shade.setColorAt(0, QColor(255, 90, 90));
+        shade.setColorAt(0.4, QColor(255, 0, 0));
+        shade.setColorAt(1, QColor(200, 0, 0));
+        p.setBrush(shade);
+        p.drawPath(body);
+    }
+    // The ball in whole pixels, so that its black stays black at four pixels across.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    const QRect ball((size - at.ball) / 2, top + at.height + 1, at.ball, at.ball);
+    p.setBrush(QColor(215, 215, 215));
+    p.drawEllipse(ball.adjusted(-1, -1, 1, 1));
+    p.setBrush(Qt::black);
+    p.drawEllipse(ball);
+    p.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The icon in the size a menu, a title bar or a task switcher asks for: the small drawing up
+// to 24 pixels, the emblem's figures from 32 on.
+QImage icon(int size)
+{
+    return size <= 24 ? smallIcon(size) : menuIcon(size);
 }
 
 } // namespace drawpictures

@@ -57,12 +57,15 @@ int main(int argc, char **argv)
     const Palette classic = classicPalette();
     ok &= writeFile(folder, "logo.bmp", bmpFile(toPalette(logo(), classic), 4, classic));
     ok &= writeFile(folder, "portrait.bmp", bmpFile(greyIndexed(portrait()), 8, greyPalette()));
-    const Palette iconColours = emblemPalette();
-    ok &= writeFile(folder, "tyubelki.ico", icoFile(toPalette(emblem(32), iconColours), iconColours));
+    // The window's icons, and the Windows program's: the sizes title bars, task switchers and
+    // Explorer ask for, from the same drawings as the menu's.
+    QList<QImage> windowIcons;
+    for (const int size : {16, 24, 32, 48, 64, 256})
+        windowIcons.append(icon(size));
+    ok &= writeFile(folder, "tyubelki.ico", icoFile(windowIcons));
     // The menu's icons, in every size the icon themes ask for (48 is the one each must have).
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        ok &= writeFile(folder, QStringLiteral("tyubelki-%1.png").arg(size),
-                        encoded(menuIcon(size), "png"));
+        ok &= writeFile(folder, QStringLiteral("tyubelki-%1.png").arg(size), encoded(icon(size), "png"));
     // Which Qt drew them: where the pictures test runs this tool on the same Qt it expects the
     // very bytes again, on another only the same pixels up to another way of smoothing.
     ok &= writeFile(folder, "made-with", QByteArray("Qt ") + qVersion() + '\n');

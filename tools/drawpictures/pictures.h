@@ -12,8 +12,7 @@ namespace drawpictures {
 inline const QColor clothGreen(24, 196, 40);
 
 QImage emblem(int size);
-QImage menuIcon(int size);
-Palette emblemPalette();
+QImage icon(int size);
 QImage handDown();
 QImage winnings();
 QImage ruined();

@@ -33,8 +33,9 @@ int dibStride(int width, int bits)
     return ((width * bits + 31) / 32) * 4;
 }
 
-// Pixel rows bottom-up. For 24 bits `image` is any RGB image; for 4 and 8 bits it is an
-// Indexed8 image whose indices already refer to the palette that goes with it.
+// Pixel rows bottom-up. For 24 bits `image` is any RGB image, for 32 an ARGB32 one with its
+// alpha (straight, not premultiplied); for 4 and 8 bits it is an Indexed8 image whose indices
+// already refer to the palette that goes with it.
 QByteArray dibPixels(const QImage &image, int bits)
 {
     const int stride = dibStride(image.width(), bits);
@@ -49,6 +50,12 @@ QByteArray dibPixels(const QImage &image, int bits)
                 row[3 * x] = char(qBlue(c));
                 row[3 * x + 1] = char(qGreen(c));
                 row[3 * x + 2] = char(qRed(c));
+            } else if (bits == 32) {
+                const QRgb c = image.pixel(x, y);
+                row[4 * x] = char(qBlue(c));
+                row[4 * x + 1] = char(qGreen(c));
+                row[4 * x + 2] = char(qRed(c));
+                row[4 * x + 3] = char(qAlpha(c));
             } else if (bits == 8) {
                 row[x] = char(image.pixelIndex(x, y));
             } else { // 4 bits: the left pixel sits in the high nibble
@@ -101,26 +108,48 @@ QByteArray bmpFile(const QImage &image, int bits, const Palette &palette)
     return out;
 }
 
-// One 16-colour image in an ICO: directory, one entry, the DIB and an all-opaque AND mask
-// (the emblem fills its square, nothing is see-through).
-QByteArray icoFile(const QImage &indexed, const Palette &palette)
+// An ICO: the directory, then each image. Below 256 pixels an image is a 32-bit DIB with its
+// alpha, followed by the AND mask the format asks for (set where the image is see-through, for
+// readers that ignore the alpha); at 256 pixels it is a PNG, as Windows stores its large icons.
+QByteArray icoFile(const QList<QImage> &images)
 {
-    QByteArray image = dib(indexed, 4, palette, indexed.height() * 2);
-    image.append(QByteArray(dibStride(indexed.width(), 1) * indexed.height(), '\0'));
+    QList<QByteArray> stored;
+    for (const QImage &image : images) {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        if (argb.width() >= 256) {
+            stored.append(encoded(argb, "png"));
+            continue;
+        }
+        QByteArray dibImage = dib(argb, 32, {}, argb.height() * 2);
+        const int maskStride = dibStride(argb.width(), 1);
+        for (int y = argb.height() - 1; y >= 0; --y) {
+            QByteArray row(maskStride, '\0');
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(argb.pixel(x, y)) == 0)
+                    row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+            dibImage.append(row);
+        }
+        stored.append(dibImage);
+    }
 
     QByteArray out;
     putLe16(out, 0); // reserved
     putLe16(out, 1); // an icon, not a cursor
-    putLe16(out, 1); // one image
-    out.append(char(indexed.width()));
-    out.append(char(indexed.height()));
-    out.append(char(16)); // colours in the palette
-    out.append('\0');
-    putLe16(out, 1); // planes
-    putLe16(out, 4); // bits per pixel
-    putLe32(out, quint32(image.size()));
-    putLe32(out, 6 + 16); // the image follows the single directory entry
-    out.append(image);
+    putLe16(out, int(images.size()));
+    quint32 offset = quint32(6 + 16 * images.size());
+    for (int i = 0; i < images.size(); ++i) {
+        out.append(char(images[i].width() & 0xff)); // 0 stands for 256
+        out.append(char(images[i].height() & 0xff));
+        out.append('\0'); // no palette
+        out.append('\0');
+        putLe16(out, 1);  // planes
+        putLe16(out, 32); // bits per pixel
+        putLe32(out, quint32(stored[i].size()));
+        putLe32(out, offset);
+        offset += quint32(stored[i].size());
+    }
+    for (const QByteArray &image : stored)
+        out.append(image);
     return out;
 }
 
