@@ -42,6 +42,7 @@ QRegion QtBackend::TakeExposed(QWidget*) { return {}; }
 void QtBackend::AskNoTitleButtons(QWidget*) {}
 bool QtBackend::FrameReported(QWidget*) { return true; }
 QMargins QtBackend::FrameBeforeShow(QWidget*) { return {}; }
+QMargins QtBackend::UncountedFrame(QWidget*) { return {}; }
 
 void QtBackend::ReadDuringWait()
 {

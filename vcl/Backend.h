@@ -60,6 +60,10 @@ public:
     // it is known before the window first shows (Windows derives it from the
     // window's styles); null where only the shown window tells.
     virtual QMargins FrameBeforeShow(QWidget* window);
+    // The part of the window's outer frame, as the window system counts it, that
+    // Qt's frame geometry leaves out (Windows' sizing border, invisible since
+    // Windows 10 but still inside the window's rectangle); null elsewhere.
+    virtual QMargins UncountedFrame(QWidget* window);
     // Whether the window system places each window itself, however the program asks.
     virtual bool PlacesWindows() const { return false; }
     // A short reading of the window system's messages during a wait, enough for

@@ -40,10 +40,14 @@ void TForm::SetCaption(const String& caption) { m_qtWindow->setWindowTitle(capti
 
 // Once shown, the window's frame is the truth, hidden again or not: the player
 // may have moved it, and it comes back where the player left it.
-int TForm::Left() const { return m_shownBefore ? m_qtWindow->frameGeometry().x() : m_bounds.x(); }
-int TForm::Top() const { return m_shownBefore ? m_qtWindow->frameGeometry().y() : m_bounds.y(); }
-int TForm::Width() const { return m_shownBefore ? m_qtWindow->frameGeometry().width() : m_bounds.width(); }
-int TForm::Height() const { return m_shownBefore ? m_qtWindow->frameGeometry().height() : m_bounds.height(); }
+int TForm::Left() const { return m_shownBefore ? OuterFrame().x() : m_bounds.x(); }
+int TForm::Top() const { return m_shownBefore ? OuterFrame().y() : m_bounds.y(); }
+int TForm::Width() const { return m_shownBefore ? OuterFrame().width() : m_bounds.width(); }
+int TForm::Height() const { return m_shownBefore ? OuterFrame().height() : m_bounds.height(); }
+
+QRect TForm::OuterFrame() const { return m_qtWindow->frameGeometry().marginsAdded(m_uncounted); }
+
+QPoint TForm::QtCorner(const QPoint& outer) const { return outer + QPoint(m_uncounted.left(), m_uncounted.top()); }
 int TForm::ClientWidth() const { return m_qtWindow->width(); }
 int TForm::ClientHeight() const { return m_qtWindow->height(); }
 
@@ -62,9 +66,10 @@ void TForm::ApplyGeometry()
     // A window manager's caption bar may be taller than the classic one the
     // layouts were made for; the window then grows just enough to show its
     // controls without scroll bars, which stay for a window the player shrinks.
-    m_qtWindow->move(m_bounds.topLeft());
-    const QSize inner(m_bounds.width() - m_frame.left() - m_frame.right(),
-                      m_bounds.height() - m_frame.top() - m_frame.bottom());
+    m_qtWindow->move(QtCorner(m_bounds.topLeft()));
+    const QMargins frame = m_frame + m_uncounted;
+    const QSize inner(m_bounds.width() - frame.left() - frame.right(),
+                      m_bounds.height() - frame.top() - frame.bottom());
     m_appliedInner = inner.expandedTo(m_qtSurface->minimumSize()).expandedTo(QSize(1, 1));
     m_qtWindow->resize(m_appliedInner);
 }

@@ -98,6 +98,10 @@ public:
 
 private:
     void ApplyGeometry();
+    // The outer frame as the window system counts it, and the corner Qt places
+    // for a given outer corner (they differ by what Qt's frame leaves out).
+    QRect OuterFrame() const;
+    QPoint QtCorner(const QPoint& outer) const;
     // Hidden, but on the screen a moment longer (see Hide): for the game and
     // for input, the window counts as hidden.
     void SetLeaving(bool leaving);
@@ -111,6 +115,7 @@ private:
     QRect m_extent;
     QRect m_bounds{0, 0, 320, 240};
     QMargins m_frame;
+    QMargins m_uncounted; // the outer frame's part that Qt's frame geometry leaves out
     QSize m_appliedInner; // the inner size last asked of the window system
     TBorderIcons m_borderIcons{biSystemMenu, biMinimize, biMaximize};
     TColor m_color = clBtnFace;

@@ -26,14 +26,17 @@ void TForm::Show()
     if (!onScreen && m_shownBefore) {
         if (m_showAfresh)
             m_qtWindow->Renew();
-        m_qtWindow->move(m_hiddenAt);
+        m_qtWindow->move(QtCorner(m_hiddenAt));
     }
     if (!m_shownBefore) {
         // Where the window system tells its frame beforehand, the window shows
         // at its outer size at once.
         const QMargins frame = QtFrameBeforeShow(m_qtWindow.get());
-        if (!frame.isNull() && frame != m_frame) {
-            m_frame = frame;
+        const QMargins uncounted = QtUncountedFrame(m_qtWindow.get());
+        if ((!frame.isNull() && frame != m_frame) || uncounted != m_uncounted) {
+            if (!frame.isNull())
+                m_frame = frame;
+            m_uncounted = uncounted;
             ApplyGeometry();
         }
     }
@@ -74,7 +77,7 @@ void TForm::Hide()
         return; // hidden already, waiting to leave the screen
     const bool onScreen = m_qtWindow->isVisible();
     if (onScreen) {
-        m_hiddenAt = m_qtWindow->frameGeometry().topLeft();
+        m_hiddenAt = OuterFrame().topLeft();
         // A window manager that does not say what frame it drew (weston's) keeps
         // its own idea of where a hidden window stood, and maps it again 32 px
         // up and left of it, every time: the window is shown afresh instead, and

@@ -110,6 +110,8 @@ bool QtFrameReported(QWidget* window) { return QtBackendInUse().FrameReported(wi
 
 QMargins QtFrameBeforeShow(QWidget* window) { return QtBackendInUse().FrameBeforeShow(window); }
 
+QMargins QtUncountedFrame(QWidget* window) { return QtBackendInUse().UncountedFrame(window); }
+
 bool QtCompositorPlacesWindows()
 {
     if (compositorPlaces)

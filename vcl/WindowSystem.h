@@ -33,6 +33,10 @@ bool QtFrameReported(QWidget* window);
 // says so before the window first shows; null elsewhere.
 QMargins QtFrameBeforeShow(QWidget* window);
 
+// The part of the top-level window's outer frame that Qt's frame geometry
+// leaves out; null where Qt counts it all.
+QMargins QtUncountedFrame(QWidget* window);
+
 // Asks the window manager for a caption bar and a frame with no buttons on
 // the top-level window, in the hints every window manager reads (Qt's own
 // leave the buttons to the window manager's choice, and weston's then draws a

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -80,6 +81,26 @@ public:
     {
         window->winId();
         return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    }
+
+    QMargins UncountedFrame(QWidget* window) override
+    {
+        window->winId();
+        QWindow* handle = window->windowHandle();
+        if (!handle)
+            return {};
+        // The whole frame Windows gives a window of these styles, the sizing
+        // border included, beside the part Qt counts.
+        const HWND hwnd = reinterpret_cast<HWND>(handle->winId());
+        RECT whole{0, 0, 0, 0};
+        if (!AdjustWindowRectEx(&whole, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                                static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE))))
+            return {};
+        const qreal ratio = handle->devicePixelRatio();
+        const QMargins counted = handle->frameMargins();
+        const auto beyond = [ratio](long pixels, int qt) { return std::max(0, qRound(pixels / ratio) - qt); };
+        return QMargins(beyond(-whole.left, counted.left()), beyond(-whole.top, counted.top()),
+                        beyond(whole.right, counted.right()), beyond(whole.bottom, counted.bottom()));
     }
 
     // Windows takes a window whose thread has not looked at its messages for
