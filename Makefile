@@ -38,7 +38,7 @@ check: WERROR = -DTYUBELKI_WERROR=ON
 check: deps-check build build-asan build-nox
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
-	cd $(NOX_BUILD) && ctest --output-on-failure -j$(JOBS) -R '^layer_'
+	cd $(NOX_BUILD) && ctest --output-on-failure -j$(JOBS) -R '^(layer_|start_)'
 	$(MAKE) check-windows
 
 # `make bench` prints the game's figures beside a bare Qt program's, and their
@@ -81,8 +81,8 @@ build-asan:
 	  -DTYUBELKI_SANITIZE=ON $(WERROR)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
-# The layer without its X parts, as on a system that has only Wayland: the game
-# and the layer's own tests, which run offscreen.
+# The layer without its X backend, as on a system that has only Wayland: the game,
+# the layer's own tests, which run offscreen, and how the game starts.
 NOX_TARGETS = tyubelki layer_system_test layer_window_test layer_paint_test layer_input_test \
               layer_controls_test layer_desktop_test layer_table_test
 build-nox:
@@ -110,7 +110,7 @@ windows: deps-windows
 	qt=$$(./windows/build-qt.sh) && \
 	  "$$qt/bin/qt-cmake" -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/windows/mingw-w64.cmake \
-	    -DTYUBELKI_X11=OFF -DBUILD_TESTING=$(WINDOWS_TESTING)
+	    -DBUILD_TESTING=$(WINDOWS_TESTING)
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target windows_package
 
 # make check's last part: the Windows build with its tests, the tests run under

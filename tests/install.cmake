@@ -14,9 +14,14 @@ add_test(NAME metainfo_valid
 
 set(start_check ${CMAKE_CURRENT_SOURCE_DIR}/start_check.sh)
 add_test(NAME start_quiet COMMAND ${start_check} quiet $<TARGET_FILE:tyubelki>)
-add_test(NAME start_quiet_x11 COMMAND ${start_check} quiet-x11 $<TARGET_FILE:tyubelki>)
-add_test(NAME start_quiet_wayland_session COMMAND ${start_check} quiet-wayland-session $<TARGET_FILE:tyubelki>)
-set_tests_properties(start_quiet_x11 start_quiet_wayland_session PROPERTIES LABELS e2e)
+if(TYUBELKI_X11)
+  add_test(NAME start_quiet_x11 COMMAND ${start_check} quiet-x11 $<TARGET_FILE:tyubelki>)
+  add_test(NAME start_quiet_wayland_session COMMAND ${start_check} quiet-wayland-session $<TARGET_FILE:tyubelki>)
+  set_tests_properties(start_quiet_x11 start_quiet_wayland_session PROPERTIES LABELS e2e)
+else()
+  # Without its X backend the game never takes the X server a Wayland session offers.
+  add_test(NAME start_wayland_not_x COMMAND ${start_check} wayland-not-x $<TARGET_FILE:tyubelki>)
+endif()
 add_test(NAME start_without_display COMMAND ${start_check} no-display $<TARGET_FILE:tyubelki>)
 
 # The Debian package is built by dpkg-buildpackage from a copy of the tree, with

@@ -6,6 +6,10 @@
 #   start_check.sh quiet-wayland-session BINARY
 #                                     the same in a Wayland session with its X server
 #   start_check.sh no-display BINARY  no display at all: one line on stderr, a failure status
+#   start_check.sh wayland-not-x BINARY
+#                                     a build without X in a Wayland session with an X
+#                                     server: it goes to Wayland (here a compositor that
+#                                     is not there, named in one line), never to X
 set -u
 mode=$1
 binary=$2
@@ -52,11 +56,22 @@ case $mode in
 quiet)
   run_for_a_second env QT_QPA_PLATFORM=offscreen "$binary"
   ;;
-quiet-x11 | quiet-wayland-session)
+quiet-x11 | quiet-wayland-session | wayland-not-x)
   mkfifo "$scratch/display"
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" >/dev/null 2>&1 &
   xserver=$!
   read -r display <"$scratch/display" || fail "Xvfb did not start"
+  if [ "$mode" = wayland-not-x ]; then
+    env -u QT_QPA_PLATFORM DISPLAY=":$display" WAYLAND_DISPLAY=tyubelki-test-none XDG_SESSION_TYPE=wayland \
+      timeout 10 "$binary" >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    [ "$status" -eq 124 ] && fail "the game started (on the X server) instead of going to Wayland"
+    [ "$status" -eq 1 ] || fail "exit status $status instead of 1"
+    [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "not one line on stderr"
+    grep -q "Wayland display tyubelki-test-none" "$scratch/err" || fail "the line does not name the Wayland display"
+    echo "ok ($mode): went to Wayland, said: $(cat "$scratch/err")"
+    exit 0
+  fi
   # Qt chooses its platform itself, as on a desktop. A Wayland session is
   # named by its variables; its compositor need not exist for the game.
   session="-u WAYLAND_DISPLAY -u XDG_SESSION_TYPE"

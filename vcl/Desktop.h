@@ -8,18 +8,17 @@ class QApplication;
 
 namespace vcl {
 
-// Creates the Qt application. Where the window system cannot be reached, the
-// program ends here with one line naming the display, and status 1.
+// Creates the Qt application on the first window system whose display the
+// environment or the command line names, unless QT_QPA_PLATFORM names the
+// platform. Where no display is named or the window system cannot be reached,
+// the program ends here with one line that says so, and status 1.
 std::unique_ptr<QApplication> QtOpenDesktop(int& argc, char** argv);
 
-// Watches the connection to the X server (nothing to watch on other
-// platforms). Once the server has gone, the running wait, or the next one,
-// ends the program with one line and status 1.
+// Watches what the window system in use lets the game notice of the desktop
+// going: the connection to the X server or the Wayland compositor closing,
+// Windows' session ending. Once it has gone, the running wait, or the next
+// one, ends the program.
 void QtWatchDesktop();
 void QtStopWatchingDesktop();
-
-// The X display Qt opened when it was named on the command line, else null
-// (DISPLAY's): a second connection of the layer opens the same one.
-const char* QtXDisplay();
 
 } // namespace vcl

@@ -1,8 +1,8 @@
 #include "DesktopWait.h"
 
+#include "Backend.h"
 #include "System.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -42,13 +42,7 @@ public:
         // A wait on another thread reads nothing.
         if (QThread::currentThread() != QCoreApplication::instance()->thread())
             return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
-                                        | QEventLoop::X11ExcludeTimers);
-        // Input the reading passed over is taken only when the event loop is
-        // woken; a handler that returns without anything new arriving would
-        // otherwise leave it waiting.
-        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-            dispatcher->wakeUp();
+        QtBackendInUse().ReadDuringWait();
         // Timers do not run during a reading: this one fires in the event loop.
         if (!m_held.empty() && !m_release.isActive())
             m_release.start();

@@ -527,11 +527,6 @@ void TApplication::Initialize(int& argc, char** argv)
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
     if (!QApplication::instance()) {
-        // Through shared memory, each frame that overlaps the last one waits for
-        // the X server to finish with it, a round trip of about 0.3 ms after a
-        // wait; a frame of the game is a few small rectangles, cheaper sent whole.
-        if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-            qputenv("QT_XCB_NO_MITSHM", "1");
         QtStartFontConfiguration();
         m_qtApplication = QtOpenDesktop(argc, argv);
         QtWatchDesktop();

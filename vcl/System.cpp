@@ -123,7 +123,7 @@ void QtEndInSleep(const char* line, int status)
         std::lock_guard lock(alarm.mutex);
         if (alarm.raised)
             return;
-        std::snprintf(alarm.line, sizeof alarm.line, "%s\n", line);
+        std::snprintf(alarm.line, sizeof alarm.line, *line ? "%s\n" : "%s", line);
         alarm.status = status;
         alarm.raised = true;
     }

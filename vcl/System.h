@@ -22,7 +22,7 @@ void Sleep(int ms);
 void Beep();
 
 // Ends the program from inside the running wait, or from the next one: the
-// line goes to standard error and the process exits with the status. Safe to
+// line (if any) goes to standard error and the process exits with the status. Safe to
 // call from any thread; the layer calls it when the desktop has gone away,
 // so that a sequence does not play on for seconds to a screen nobody sees.
 void QtEndInSleep(const char* line, int status);

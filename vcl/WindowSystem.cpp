@@ -1,6 +1,6 @@
 #include "WindowSystem.h"
 
-#include "X11.h"
+#include "Backend.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -69,7 +69,6 @@ private:
 std::function<QRegion(QWidget*)> exposureSource;
 std::optional<bool> compositorPlaces;
 
-
 } // namespace
 
 void QtDropInputWhileHidden(QWidget* window)
@@ -92,10 +91,8 @@ void QtInvalidateExposed(QWidget* window)
     QRegion exposed;
     if (exposureSource)
         exposed = exposureSource(window);
-#ifdef TYUBELKI_XCB
     else
-        exposed = QtXTakeExposed(window);
-#endif
+        exposed = QtBackendInUse().TakeExposed(window);
     if (exposed.isEmpty())
         return;
     // Every widget under the area, each in its own coordinates: Qt leaves out
@@ -105,30 +102,15 @@ void QtInvalidateExposed(QWidget* window)
         child->update(exposed.translated(-child->mapTo(window, QPoint(0, 0))));
 }
 
-void QtAskNoTitleButtons(QWidget* window)
-{
-#ifdef TYUBELKI_XCB
-    QtXAskNoTitleButtons(window);
-#else
-    Q_UNUSED(window);
-#endif
-}
+void QtAskNoTitleButtons(QWidget* window) { QtBackendInUse().AskNoTitleButtons(window); }
 
-bool QtFrameReported(QWidget* window)
-{
-#ifdef TYUBELKI_XCB
-    return QtXFrameReported(window);
-#else
-    Q_UNUSED(window);
-    return true;
-#endif
-}
+bool QtFrameReported(QWidget* window) { return QtBackendInUse().FrameReported(window); }
 
 bool QtCompositorPlacesWindows()
 {
     if (compositorPlaces)
         return *compositorPlaces;
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return QtBackendInUse().PlacesWindows();
 }
 
 void QtSetExposureSource(std::function<QRegion(QWidget*)> source) { exposureSource = std::move(source); }

@@ -1,6 +1,8 @@
-#include "X11.h"
+// The X11 backend: what the layer asks of the X server and reads from it
+// beside Qt.
 
-#include "Desktop.h"
+#include "Backend.h"
+#include "unix/DesktopConnection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -13,12 +15,36 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace vcl {
 
 namespace {
+
+// The X display Qt opens: the one named on the command line, as Qt reads it,
+// or else DISPLAY's. Empty for DISPLAY's.
+std::string xDisplay;
+
+std::string XDisplayFromArguments(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "-display" || argument == "--display")
+            return argv[i + 1];
+    }
+    return {};
+}
+
+std::string DisplayName()
+{
+    if (!xDisplay.empty())
+        return xDisplay;
+    const QByteArray display = qgetenv("DISPLAY");
+    return display.isEmpty() ? std::string("(DISPLAY is not set)") : display.toStdString();
+}
 
 // The region in the widget's coordinates, from the window system's pixels.
 QRegion Logical(const QRegion& device, qreal ratio)
@@ -32,9 +58,9 @@ QRegion Logical(const QRegion& device, qreal ratio)
     return logical;
 }
 
-// Qt hears of uncovered areas on its own connection to the X server, and reads
-// that connection only in its event loop, which does not run while a handler
-// does. The layer keeps a connection of its own on which it asks to hear of the
+// Qt hears of uncovered areas on its own connection to the X server, but what
+// it reads there while a handler runs (only during a wait's short reading) is
+// held until the handler returns. The layer keeps a connection of its own on which it asks to hear of the
 // same areas of the windows it watches, and reads only those, without waiting:
 // no input, close request, timer or posted event of the program is touched by it.
 class XExposures {
@@ -83,7 +109,7 @@ private:
         m_tried = true;
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return false;
-        m_connection = xcb_connect(QtXDisplay(), nullptr);
+        m_connection = xcb_connect(xDisplay.empty() ? nullptr : xDisplay.c_str(), nullptr);
         if (xcb_connection_has_error(m_connection)) {
             Disconnect();
             return false;
@@ -148,25 +174,56 @@ xcb_connection_t* QtConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
+class X11Backend : public QtBackend {
+public:
+    const char* Platform() const override { return "xcb"; }
+    const char* DisplayVariable() const override { return "DISPLAY"; }
+
+    bool FindsDisplay(int argc, char** argv) override
+    {
+        xDisplay = XDisplayFromArguments(argc, argv);
+        return !xDisplay.empty() || !qEnvironmentVariableIsEmpty("DISPLAY");
+    }
+
+    void Prepare() override
+    {
+        // Through shared memory, each frame that overlaps the last one waits for
+        // the X server to finish with it, a round trip of about 0.3 ms after a
+        // wait; a frame of the game is a few small rectangles, cheaper sent whole.
+        if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+            qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+
+    std::string CannotStart() const override
+    {
+        return "tyubelki: cannot connect to the display " + DisplayName()
+            + ": no X server answers there or it refused the connection";
+    }
+
+    void Watch() override
+    {
+        xcb_connection_t* connection = QtConnection();
+        if (!connection)
+            return;
+        QtWatchConnection({xcb_get_file_descriptor(connection),
+                           [connection] { return xcb_connection_has_error(connection) != 0; },
+                           "tyubelki: the display " + DisplayName() + " has gone away; the game ends"});
+    }
+
+    void StopWatching() override { QtStopWatchingConnection(); }
+
+    QRegion TakeExposed(QWidget* window) override
+    {
+        return Logical(XExposures::Instance().Take(window), window->devicePixelRatioF());
+    }
+
+    void AskNoTitleButtons(QWidget* window) override;
+    bool FrameReported(QWidget* window) override;
+};
+
 } // namespace
 
-std::optional<DesktopConnection> QtXDesktopConnection(const std::string& displayName)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return std::nullopt;
-    xcb_connection_t* connection = x11->connection();
-    return DesktopConnection{xcb_get_file_descriptor(connection),
-                             [connection] { return xcb_connection_has_error(connection) != 0; },
-                             "tyubelki: the display " + displayName + " has gone away; the game ends"};
-}
-
-QRegion QtXTakeExposed(QWidget* window)
-{
-    return Logical(XExposures::Instance().Take(window), window->devicePixelRatioF());
-}
-
-void QtXAskNoTitleButtons(QWidget* window)
+void X11Backend::AskNoTitleButtons(QWidget* window)
 {
     xcb_connection_t* connection = QtConnection();
     if (!connection)
@@ -183,7 +240,7 @@ void QtXAskNoTitleButtons(QWidget* window)
                         32, 5, hints);
 }
 
-bool QtXFrameReported(QWidget* window)
+bool X11Backend::FrameReported(QWidget* window)
 {
     xcb_connection_t* connection = QtConnection();
     if (!connection || !window->windowHandle())
@@ -197,5 +254,7 @@ bool QtXFrameReported(QWidget* window)
     std::free(property);
     return reported;
 }
+
+std::unique_ptr<QtBackend> QtMakeX11Backend() { return std::make_unique<X11Backend>(); }
 
 } // namespace vcl
