@@ -15,6 +15,12 @@
  *       sends the window WM_NULL as Windows' own hang check does and prints
  *       "answered MS" or "unanswered MS"; a thread that has read no message for
  *       five seconds is taken as hung at once (SMTO_ABORTIFHUNG).
+ *   winprobe endsession CAPTION
+ *       tells the window the session ends, as Windows does at log-off: asks
+ *       (WM_QUERYENDSESSION) and prints "query 1" if it may end, or "query 0",
+ *       then says it ends (WM_ENDSESSION), after which Windows would end the
+ *       process; prints "ended" once the window has taken that message (or
+ *       its program has gone with it).
  *
  * Exits 0 when found (and answered), 1 when no such window, 2 on bad usage,
  * 3 when the ping went unanswered. Arguments come in as UTF-16 (wmain), so a
@@ -63,6 +69,18 @@ static int ping(HWND window, UINT timeout)
     return answered ? 0 : 3;
 }
 
+static int end_session(HWND window)
+{
+    DWORD_PTR may_end = 0;
+    SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &may_end);
+    printf("query %d\n", may_end ? 1 : 0);
+    fflush(stdout);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &ignored);
+    printf("ended\n");
+    return 0;
+}
+
 int wmain(int argc, wchar_t **argv)
 {
     if (argc == 3 && wcscmp(argv[1], L"window") == 0) {
@@ -73,6 +91,10 @@ int wmain(int argc, wchar_t **argv)
         HWND window = find_window(argv[2]);
         return window ? ping(window, (UINT)wcstoul(argv[3], NULL, 10)) : 1;
     }
-    fprintf(stderr, "usage: winprobe window CAPTION | ping CAPTION TIMEOUT-MS\n");
+    if (argc == 3 && wcscmp(argv[1], L"endsession") == 0) {
+        HWND window = find_window(argv[2]);
+        return window ? end_session(window) : 1;
+    }
+    fprintf(stderr, "usage: winprobe window CAPTION | ping CAPTION TIMEOUT-MS | endsession CAPTION\n");
     return 2;
 }

@@ -6,7 +6,7 @@ area Windows' own caption and frame leave and the title-bar styles Windows honou
 the sign-up texts come in turn; a round at stake 25 is played to the game's end;
 the game keeps answering Windows through a shuffle while the player's click waits
 for it; the side windows come and go by their buttons; the window manager's close
-ends the game.
+ends the game, and so does the session's end, between sequences and during one.
 
 Usage: test_wine_game.py GAME.EXE INSTALLER.EXE WINPROBE.EXE (the game's folder as
 packaged, the installer, and winprobe: see windows/winprobe.c)."""
@@ -182,6 +182,21 @@ class WineGame(XSessionCase):
                 self.assertEqual(table_after.differences(table_before, masks=[opener]), [])
         game.close_as_window_manager()
         self.assertExitsCleanly()
+
+    def test_the_session_s_end_ends_the_game_between_and_during_sequences(self):
+        for during_a_shuffle in (False, True):
+            with self.subTest(during_a_shuffle=during_a_shuffle):
+                game = self.start()
+                game.sign_up("Вася", "200")
+                if during_a_shuffle:
+                    game.click(START)
+                    wait_for("the cups to move", lambda: (lambda s: not cups_at_rest(s) and not any(
+                        cup_lifted(s, slot) for slot in SLOTS))(game.shot()), interval=0.05)
+                # Windows ends the process soon after its WM_ENDSESSION: the game has
+                # ended by itself by then, with status 0, the shuffle not played on
+                # (it has several seconds left at stake 1).
+                self.assertTrue(self.session.end_session(MAIN[0]), "the game lets the session end")
+                self.assertEqual(self.session.exit_status(timeout=3), 0)
 
     def test_the_installer_installs_and_uninstalls_silently(self):
         staged = os.path.dirname(self.program)

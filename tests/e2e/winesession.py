@@ -120,6 +120,12 @@ class WineSession(XSession):
         said = self.winprobe("ping", caption, str(timeout_ms))
         return said is not None and "answered" in said
 
+    def end_session(self, caption):
+        """Tells the window the session ends, as Windows does at log-off; returns
+        whether the program said it may end."""
+        said = self.winprobe("endsession", caption)
+        return said is not None and said.get("query") == ["1"]
+
     def close(self):
         if self.app is not None:
             self._stop(self.app)
