@@ -24,11 +24,10 @@ public:
     std::string CannotStart() const override { return {}; }
 };
 
-QString RequestedPlatform()
+// The platform Qt runs on; while it starts, the one it was asked for.
+QString RunningPlatform()
 {
-    if (QGuiApplication::instance())
-        return QGuiApplication::platformName();
-    return qEnvironmentVariable("QT_QPA_PLATFORM");
+    return QGuiApplication::instance() ? QGuiApplication::platformName() : QString();
 }
 
 } // namespace
@@ -42,6 +41,7 @@ void QtBackend::Say(const std::string& line) const
 QRegion QtBackend::TakeExposed(QWidget*) { return {}; }
 void QtBackend::AskNoTitleButtons(QWidget*) {}
 bool QtBackend::FrameReported(QWidget*) { return true; }
+QMargins QtBackend::FrameBeforeShow(QWidget*) { return {}; }
 
 void QtBackend::ReadDuringWait()
 {
@@ -75,13 +75,14 @@ QtBackend& QtBackendInUse()
     if (running)
         return *running;
     QtBackend* serving = &plain;
-    const QString platform = RequestedPlatform();
+    const QString runningOn = RunningPlatform();
+    const QString platform = runningOn.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : runningOn;
     for (QtBackend* backend : QtBackends())
         if (!platform.isEmpty() && platform.startsWith(QLatin1String(backend->Platform()))) {
             serving = backend;
             break;
         }
-    if (QGuiApplication::instance())
+    if (!runningOn.isEmpty())
         running = serving;
     return *serving;
 }

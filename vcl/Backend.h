@@ -56,6 +56,10 @@ public:
     // Whether the window manager has said what frame it drew around the shown
     // top-level window. True where there is nothing to ask.
     virtual bool FrameReported(QWidget* window);
+    // The frame the window system will draw around the top-level window, where
+    // it is known before the window first shows (Windows derives it from the
+    // window's styles); null where only the shown window tells.
+    virtual QMargins FrameBeforeShow(QWidget* window);
     // Whether the window system places each window itself, however the program asks.
     virtual bool PlacesWindows() const { return false; }
     // A short reading of the window system's messages during a wait, enough for

@@ -303,6 +303,15 @@ void TForm::Show()
             m_qtWindow->Renew();
         m_qtWindow->move(m_hiddenAt);
     }
+    if (!m_shownBefore) {
+        // Where the window system tells its frame beforehand, the window shows
+        // at its outer size at once.
+        const QMargins frame = QtFrameBeforeShow(m_qtWindow.get());
+        if (!frame.isNull() && frame != m_frame) {
+            m_frame = frame;
+            ApplyGeometry();
+        }
+    }
     if (!onScreen && !m_borderIcons.count(biSystemMenu))
         QtAskNoTitleButtons(m_qtWindow.get());
     if (!onScreen && QtCompositorPlacesWindows()) {

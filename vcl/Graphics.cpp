@@ -20,9 +20,11 @@ namespace vcl {
 
 namespace {
 
+#ifndef Q_OS_WIN
 // Debian's fonts-wine: free look-alikes of the classic desktop fonts. fontconfig
 // does not scan this folder, so the program loads them itself.
 constexpr const char* kWineFonts = "/usr/share/wine/fonts/";
+#endif
 
 std::thread& FontConfiguration()
 {
@@ -43,12 +45,19 @@ LoadedFonts& Loaded()
 
 bool AddFont(const char* file, const char* family)
 {
+#ifdef Q_OS_WIN
+    // Windows has the classic fonts itself, the bitmap strikes of every size included.
+    Q_UNUSED(file);
+    Q_UNUSED(family);
+    return true;
+#else
     const QString path = QString::fromLatin1(kWineFonts) + QString::fromLatin1(file);
     if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
         return true;
     std::fprintf(stderr, "tyubelki: font \"%s\" not found (%s); using Liberation Sans instead\n",
                  family, qPrintable(path));
     return false;
+#endif
 }
 
 // The bitmap strike of "MS Sans Serif" that Qt can reach: the font file has
@@ -62,7 +71,12 @@ int SansSerifStrike(int charHeight)
 // An outline font of the same pixel height, for sizes with no bitmap strike.
 QFont OutlineFont(int pixels)
 {
+#ifdef Q_OS_WIN
+    // The outline version of "MS Sans Serif" that every Windows has.
+    QFont font(QStringLiteral("Microsoft Sans Serif"));
+#else
     QFont font(QStringLiteral("Liberation Sans"));
+#endif
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     return font;

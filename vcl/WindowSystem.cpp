@@ -106,6 +106,8 @@ void QtAskNoTitleButtons(QWidget* window) { QtBackendInUse().AskNoTitleButtons(w
 
 bool QtFrameReported(QWidget* window) { return QtBackendInUse().FrameReported(window); }
 
+QMargins QtFrameBeforeShow(QWidget* window) { return QtBackendInUse().FrameBeforeShow(window); }
+
 bool QtCompositorPlacesWindows()
 {
     if (compositorPlaces)

@@ -3,6 +3,7 @@
 // doings: input that waited in the queue while a handler ran, and parts of the
 // window that another window uncovered meanwhile.
 
+#include <QMargins>
 #include <QRegion>
 
 #include <functional>
@@ -26,6 +27,10 @@ void QtInvalidateExposed(QWidget* window);
 // Whether the window manager says what frame it drew around the shown
 // top-level window (_NET_FRAME_EXTENTS). True where there is nothing to ask.
 bool QtFrameReported(QWidget* window);
+
+// The frame the window system will draw around the top-level window, where it
+// says so before the window first shows; null elsewhere.
+QMargins QtFrameBeforeShow(QWidget* window);
 
 // Asks the window manager for a caption bar and a frame with no buttons on
 // the top-level window, in the hints every window manager reads (Qt's own

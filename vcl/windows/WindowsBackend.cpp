@@ -10,6 +10,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QString>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -72,6 +74,12 @@ public:
         if (m_sessionEnd && QCoreApplication::instance())
             QCoreApplication::instance()->removeNativeEventFilter(m_sessionEnd.get());
         m_sessionEnd.reset();
+    }
+
+    QMargins FrameBeforeShow(QWidget* window) override
+    {
+        window->winId();
+        return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     }
 
     // Windows takes a window whose thread has not looked at its messages for
