@@ -73,9 +73,10 @@ class WineGame(XSessionCase):
         self.assertEqual(client, (outer[2] - left - right, outer[3] - top - bottom), caption)
         self.assertEqual(window.settled_client(), (outer[0] + left, outer[1] + top) + client, caption)
         self.assertEqual(styles, {"caption", "sizing"} | buttons, caption)
-        # metacity offers only what the styles allow.
+        # Wine hands the minimize and maximize boxes on to metacity as the styles
+        # have them; a close it lets the window manager offer on every window.
         allowed = window.allowed_actions()
-        for button, action in (("sysmenu", "CLOSE"), ("minimize", "MINIMIZE"), ("maximize", "MAXIMIZE_HORZ")):
+        for button, action in (("minimize", "MINIMIZE"), ("maximize", "MAXIMIZE_HORZ")):
             self.assertEqual(action in allowed, button in buttons, "%s: %s" % (caption, action))
 
     def messages(self, game, action, count):
