@@ -60,7 +60,9 @@ crlf /usr/share/common-licenses/LGPL-3 "$stage/licenses/Qt-LGPL-3.txt"
 crlf /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
 crlf /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/GCC-runtime.txt"
 crlf /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/MinGW-w64-winpthreads.txt"
+# UTF-8 with its byte-order mark, which older Notepads need to read the Cyrillic.
 {
+  printf '\357\273\277'
   cat <<EOF
 Тюбельки $version for 64-bit Windows uses Qt 6.4.2, under the GNU Lesser General
 Public License version 3 (Qt-LGPL-3.txt, which builds on GPL-3.txt). Qt's DLLs
