@@ -97,8 +97,9 @@ build-nox:
 WINDOWS_BUILD ?= build-windows
 WINDOWS_TESTING ?= OFF
 WINDOWS_PACKAGES = cmake ninja-build dpkg-dev qt6-base-dev g++-mingw-w64-x86-64-posix nsis zip
-# Under Wine in Xvfb with metacity, for make check (`wine` holds the commands wine64 lacks).
-WINDOWS_CHECK_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 xvfb metacity xdotool x11-utils x11-xkb-utils imagemagick
+# Under Wine in Xvfb with metacity, for make check: `wine` holds the commands wine64 lacks,
+# and fonts-wine the fonts Wine offers for Windows' own (only recommended by Wine).
+WINDOWS_CHECK_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 fonts-wine xvfb metacity xdotool x11-utils x11-xkb-utils imagemagick
 
 deps-windows:
 	@./tools/install-deps.sh $(if $(filter ON,$(WINDOWS_TESTING)),$(WINDOWS_CHECK_PACKAGES),$(WINDOWS_PACKAGES))
