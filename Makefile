@@ -93,10 +93,10 @@ build-nox:
 # against Qt 6.4.2 built from Debian's own source, once per machine, into a cache
 # folder (windows/build-qt.sh: about half an hour on two cores). It writes the game's
 # folder with its DLLs, a zip of it and an installer into $(WINDOWS_BUILD)
-# (windows/windows.cmake, windows/package.sh).
+# (windows/windows.cmake, windows/package.sh). Qt's configure runs perl (syncqt).
 WINDOWS_BUILD ?= build-windows
 WINDOWS_TESTING ?= OFF
-WINDOWS_PACKAGES = cmake ninja-build dpkg-dev qt6-base-dev g++-mingw-w64-x86-64-posix nsis zip
+WINDOWS_PACKAGES = cmake ninja-build dpkg-dev xz-utils perl qt6-base-dev g++-mingw-w64-x86-64-posix nsis zip
 # Under Wine in Xvfb with metacity, for make check: `wine` holds the commands wine64 lacks,
 # and fonts-wine the fonts Wine offers for Windows' own (only recommended by Wine).
 WINDOWS_CHECK_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 fonts-wine xvfb metacity xdotool x11-utils x11-xkb-utils imagemagick
