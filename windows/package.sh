@@ -40,9 +40,14 @@ for runtime in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   cp "$found" "$stage/"
 done
 
+# The game's and the libraries' symbols and debugging data serve no player:
+# Debian's C++ runtime alone carries 20 MB of them.
+binutils=$(echo "$compiler" | sed 's/-g++\(-posix\)\{0,1\}$//')
+find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec "$binutils-strip" --strip-unneeded {} +
+
 # Windows' own DLLs are imported by their names in capitals or in small letters
 # alike; anything named like Qt's, GCC's or MinGW's must have been staged.
-objdump=$(echo "$compiler" | sed 's/-g++\(-posix\)\{0,1\}$/-objdump/')
+objdump=$binutils-objdump
 missing=""
 for binary in $(find "$stage" -name '*.exe' -o -name '*.dll'); do
   for dll in $("$objdump" -p "$binary" | sed -n 's/^\tDLL Name: //p'); do

@@ -12,6 +12,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/tyubelki.rc.in ${CMAKE_BINARY_DIR}/tyub
 target_sources(tyubelki PRIVATE ${CMAKE_BINARY_DIR}/tyubelki.rc)
 set_target_properties(tyubelki PROPERTIES WIN32_EXECUTABLE ON)
 
+# The pictures are compiled in by the host's rcc, which compresses with zstd
+# where it can; Qt for Windows is built without zstd, so rcc keeps to zlib.
+set_property(TARGET pictures APPEND PROPERTY AUTORCC_OPTIONS --no-zstd)
+
 # The player's folder, the zip and the installer, in the build folder.
 add_custom_target(windows_package
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package.sh $<TARGET_FILE:tyubelki> ${QT6_INSTALL_PREFIX}
@@ -42,6 +46,7 @@ set_target_properties(${test_programs} PROPERTIES CROSSCOMPILING_EMULATOR "${TYU
 # places and frames, their title-bar styles, and whether they answer messages.
 enable_language(C)
 add_executable(winprobe ${CMAKE_CURRENT_LIST_DIR}/winprobe.c)
+set_target_properties(winprobe PROPERTIES AUTOMOC OFF AUTORCC OFF)
 target_link_options(winprobe PRIVATE -municode -static)
 
 # The game as a player gets it, under Wine in Xvfb with metacity: the installer

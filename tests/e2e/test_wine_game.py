@@ -36,8 +36,9 @@ ROUND_TRIPS = [(EXIT, EXIT_WINDOW, (256, 64, 75, 25)),
                (HELP, HELP_WINDOW, (40, 328, 75, 25))]
 
 STAKE_TEXT = (STAKE[0] + 12, STAKE[1] + 11)
-# The message line as far as the entry box, which stands over its right end.
-MESSAGE_LINE = (0, MESSAGE[1], 310, MESSAGE[3])
+# The message line as far as the entry box, which stands over its right end, and
+# below the title's green box, whose bottom row is the message line's top one.
+MESSAGE_LINE = (0, MESSAGE[1] + 1, 310, MESSAGE[3] - 1)
 
 UNINSTALL_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tyubelki"
 
@@ -168,6 +169,7 @@ class WineGame(XSessionCase):
         self.assertEqual([slot for slot in SLOTS if cup_lifted(lifted, slot)], [3])
         game.wait_round_end()
 
+        pressed = START
         for opener, layout, back in ROUND_TRIPS:
             with self.subTest(layout[0]):
                 table_before = game.shot()
@@ -180,7 +182,10 @@ class WineGame(XSessionCase):
                 self.session.window(MAIN[0])
                 table_after = wait_for("the table to be painted",
                                        lambda: (lambda s: s if cups_at_rest(s) else None)(game.shot()))
-                self.assertEqual(table_after.differences(table_before, masks=[opener]), [])
+                # The button pressed takes the keyboard focus from the one pressed
+                # before (Windows' style marks it); nothing else may have changed.
+                self.assertEqual(table_after.differences(table_before, masks=[opener, pressed]), [])
+                pressed = opener
         game.close_as_window_manager()
         self.assertExitsCleanly()
 
