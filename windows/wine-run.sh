@@ -21,6 +21,13 @@ shift
 # No Mono or Gecko: nothing here needs .NET or a browser engine, and wineboot
 # would otherwise offer to download them.
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEPATH="$path" WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine hands a program no variable whose name begins with QT_: the platform a
+# test asks for (QT_QPA_PLATFORM=offscreen) goes on its command line instead.
+program=$1
+shift
+if [ -n "${QT_QPA_PLATFORM:-}" ]; then
+  set -- -platform "$QT_QPA_PLATFORM" "$@"
+fi
 mkdir -p "$(dirname "$prefix")"
 flock "$prefix.lock" sh -c '[ -f "$WINEPREFIX/.made" ] || { wineboot -i >/dev/null 2>&1 && touch "$WINEPREFIX/.made"; }'
-exec wine "$@"
+exec wine "$program" "$@"
