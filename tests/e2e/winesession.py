@@ -36,9 +36,16 @@ class WinePrefix:
         self.run("wineboot", "-i", timeout=180)
 
     def run(self, *args, env=None, timeout=60):
-        """Runs a Wine command in the prefix to its end; returns its completed process."""
+        """Runs a Wine command in the prefix to its end; returns its completed process.
+        What it says goes through files: Wine's own processes, started by the first
+        program of a session, inherit its output and outlive it, and would hold a pipe open."""
         environment = dict(env or os.environ, **self.env)
-        return subprocess.run(args, env=environment, capture_output=True, timeout=timeout)
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            ran = subprocess.run(args, env=environment, stdout=out, stderr=err, stdin=subprocess.DEVNULL,
+                                 timeout=timeout)
+            out.seek(0)
+            err.seek(0)
+            return subprocess.CompletedProcess(args, ran.returncode, out.read(), err.read())
 
     def end(self):
         """Ends every process of the prefix, the Wine server last."""
