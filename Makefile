@@ -20,7 +20,8 @@ CHECK_PACKAGES = $(PLAY_PACKAGES) clang-$(ASAN_CLANG) libclang-rt-$(ASAN_CLANG)-
                  desktop-file-utils appstream dpkg-dev file debhelper lintian man-db \
                  at-spi2-core python3-pyatspi python3-gi sway grim wtype
 
-.PHONY: play check deps-play deps-check build build-asan build-nox build-play screenshots clean
+.PHONY: play check deps-play deps-check build build-asan build-nox build-play screenshots clean \
+        windows deps-windows check-windows
 
 # `make play` without a display stops here, in one line, before installing or building.
 ifneq ($(filter play,$(or $(MAKECMDGOALS),play)),)
@@ -38,6 +39,7 @@ check: deps-check build build-asan build-nox
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
 	cd $(NOX_BUILD) && ctest --output-on-failure -j$(JOBS) -R '^(layer_|start_|e2e_wayland_display_set)'
+	$(MAKE) check-windows
 
 # `make bench` prints the game's figures beside a bare Qt program's, and their
 # ratios, as a table for the README (bench/run_bench.py); BENCH_ROUNDS rounds each.
@@ -91,5 +93,39 @@ build-nox:
 	cmake -S . -B $(NOX_BUILD) -DCMAKE_BUILD_TYPE=Release -DTYUBELKI_X11=OFF $(WERROR)
 	cmake --build $(NOX_BUILD) -j$(JOBS) --target $(NOX_TARGETS)
 
+# `make windows`: the game for 64-bit Windows, cross-built with Debian's MinGW-w64
+# against Qt 6.4.2 built from Debian's own source, once per machine, into a cache
+# folder (windows/build-qt.sh: about half an hour on two cores). It writes the game's
+# folder with its DLLs, a zip of it and an installer into $(WINDOWS_BUILD)
+# (windows/windows.cmake, windows/package.sh). Qt's configure runs perl (syncqt).
+WINDOWS_BUILD ?= build-windows
+WINDOWS_TESTING ?= OFF
+WINDOWS_PACKAGES = cmake ninja-build dpkg-dev xz-utils perl qt6-base-dev g++-mingw-w64-x86-64-posix nsis zip
+# Under Wine in Xvfb with metacity, for make check: `wine` holds the commands wine64 lacks,
+# and fonts-wine the fonts Wine offers for Windows' own (only recommended by Wine).
+WINDOWS_CHECK_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 fonts-wine xvfb metacity xdotool x11-utils x11-xkb-utils imagemagick
+
+deps-windows:
+	@./tools/install-deps.sh $(if $(filter ON,$(WINDOWS_TESTING)),$(WINDOWS_CHECK_PACKAGES),$(WINDOWS_PACKAGES))
+	@./tools/enable-deb-src.sh
+
+# Qt's own qt-cmake configures the game against it; the toolchain it chains to is
+# named afresh, as the cache may have been built from another clone.
+windows: deps-windows
+	qt=$$(./windows/build-qt.sh) && \
+	  "$$qt/bin/qt-cmake" -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/windows/mingw-w64.cmake \
+	    -DBUILD_TESTING=$(WINDOWS_TESTING)
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target windows_package
+
+# make check's last part: the Windows build with its tests, the tests run under
+# Wine (one Wine prefix for the build, made on first use), the game played under
+# Wine in Xvfb; then the prefix's Wine server is ended.
+check-windows: WINDOWS_TESTING = ON
+check-windows: windows
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+	cd $(WINDOWS_BUILD) && { ctest --output-on-failure -j$(JOBS); status=$$?; \
+	  WINEPREFIX=$$PWD/wine wineserver -k 2>/dev/null; exit $$status; }
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(NOX_BUILD) $(PLAY_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(NOX_BUILD) $(PLAY_BUILD) $(WINDOWS_BUILD)

@@ -5,19 +5,21 @@
 #include "System.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
 #include <array>
-#include <csignal>
-#include <limits>
 #include <chrono>
+#include <limits>
 #include <thread>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace vcl;
+
+namespace {
+// Set in the environment of the test program started again for the alarm's case.
+constexpr char kAlarmVariable[] = "TYUBELKI_TEST_ALARM_AFTER_MS";
+} // namespace
 
 class LayerSystem : public QObject {
     Q_OBJECT
@@ -117,7 +119,8 @@ private slots:
 
     // When the desktop goes away, the layer raises the waits' alarm from another
     // thread: the wait running then, or the next one, ends the program with the
-    // line and the status. Played in a child process, which it ends.
+    // line and the status. Played in a process of its own: this test program
+    // started again, which PlayAlarmedWait below turns into the waiting program.
     void alarmEndsTheWait_data()
     {
         QTest::addColumn<int>("raisedAfterMs");
@@ -128,50 +131,52 @@ private slots:
     void alarmEndsTheWait()
     {
         QFETCH(int, raisedAfterMs);
-        int said[2];
-        QCOMPARE(pipe(said), 0);
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            dup2(said[1], STDERR_FILENO);
-            if (raisedAfterMs < 0)
-                QtEndProcessInWait("the display has gone", 3);
-            std::thread raiser([raisedAfterMs] {
-                if (raisedAfterMs < 0)
-                    return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(raisedAfterMs));
-                QtEndProcessInWait("the display has gone", 3);
-            });
-            // Weeks: a wait that noticed the alarm only at its deadline
-            // would outlive the test.
-            Sleep(std::numeric_limits<int>::max());
-            _exit(0);
-        }
-        close(said[1]);
-        int status = 0;
-        pid_t ended = 0;
-        for (int tries = 0; tries < 600 && ended == 0; ++tries) {
-            ended = waitpid(child, &status, WNOHANG);
-            if (ended == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (ended == 0) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            close(said[0]);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kAlarmVariable, QString::number(raisedAfterMs));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        if (!child.waitForFinished(30000)) {
+            child.kill();
+            child.waitForFinished();
             QFAIL("the wait went on after the alarm");
         }
-        QCOMPARE(ended, child);
-        QByteArray text;
-        char buffer[256];
-        for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;)
-            text.append(buffer, n);
-        close(said[0]);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 3);
-        QCOMPARE(text, QByteArray("the display has gone\n"));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 3);
+        // Windows' C runtime writes the line's end as CR LF.
+        QCOMPARE(child.readAllStandardError().replace("\r\n", "\n"), QByteArray("the display has gone\n"));
     }
 };
 
-QTEST_MAIN(LayerSystem)
+// The program whose wait the alarm ends: raised before the wait (a negative
+// delay) or that many milliseconds into it, from another thread.
+int PlayAlarmedWait(int raisedAfterMs)
+{
+    if (raisedAfterMs < 0)
+        QtEndProcessInWait("the display has gone", 3);
+    std::thread raiser([raisedAfterMs] {
+        if (raisedAfterMs < 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(raisedAfterMs));
+        QtEndProcessInWait("the display has gone", 3);
+    });
+    raiser.detach();
+    // Weeks: a wait that noticed the alarm only at its deadline would outlive the test.
+    Sleep(std::numeric_limits<int>::max());
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    // The waiting program needs no Qt: the alarm and the wait are the layer's own.
+    bool alarmed = false;
+    const int raisedAfterMs = qEnvironmentVariableIntValue(kAlarmVariable, &alarmed);
+    if (alarmed)
+        return PlayAlarmedWait(raisedAfterMs);
+    QApplication application(argc, argv);
+    LayerSystem test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "layer_system_test.moc"

@@ -30,13 +30,38 @@ compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
 key=$( (echo "$options"; echo "$compiler"; cat "$here/mingw-w64.cmake") | sha256sum | cut -c1-12)
 cache=${TYUBELKI_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tyubelki}
 prefix="$cache/qt-$version-mingw-w64-$key"
+log="$cache/qt-$version-mingw-w64-$key.log"
+
+# Where the source is to be had and how it was built, for the game's licences
+# folder: Qt is under the LGPL, and a player may build the DLLs anew. The source
+# package's version is the one apt fetched, as the build's log names it.
+record() {
+  debian=$(sed -n 's/.* qt6-base \([^ ]*\) (dsc).*/\1/p' "$log" | head -n 1)
+  [ -n "$debian" ] || { echo "build-qt.sh: $log does not name the source package's version" >&2; exit 1; }
+  cat >"$prefix/SOURCE.txt" <<EOF
+Qt $version, from Debian's qt6-base source package, version $debian:
+  apt-get source qt6-base=$debian        (Debian 12, with apt's source entries)
+  https://snapshot.debian.org/package/qt6-base/$(echo "$debian" | sed 's/+/%2B/g')/
+The same Qt from the Qt Project (without Debian's patches):
+  https://download.qt.io/archive/qt/6.4/$version/submodules/qtbase-everywhere-src-$version.tar.xz
+Built with Debian 12's MinGW-w64 ($compiler), CMake and Ninja:
+  cmake -G Ninja -S <source> -B build -DCMAKE_TOOLCHAIN_FILE=mingw-w64.cmake
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    $(echo $options)
+  cmake --build build && cmake --install build
+mingw-w64.cmake is windows/mingw-w64.cmake in the game's source; the host's moc, rcc
+and uic are Debian's qt6-base-dev-tools of the same version.
+EOF
+}
+
 if [ -f "$prefix/.complete" ]; then
+  # A cache built before the record was kept gets it from its log.
+  [ -f "$prefix/SOURCE.txt" ] || record
   echo "$prefix"
   exit 0
 fi
 
 work="$cache/work-$key"
-log="$cache/qt-$version-mingw-w64-$key.log"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 echo "Building Qt $version for Windows once for this machine (about half an hour on two cores); log: $log" >&2
@@ -52,6 +77,7 @@ echo "Building Qt $version for Windows once for this machine (about half an hour
   cmake --build build --parallel "$jobs"
   cmake --install build
 } >"$log" 2>&1 || { echo "The Qt build failed; the end of its log ($log):" >&2; tail -n 30 "$log" >&2; exit 1; }
+record
 touch "$prefix/.complete"
 rm -rf "$work"
 echo "$prefix"

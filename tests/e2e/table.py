@@ -205,8 +205,13 @@ class XSessionCase(unittest.TestCase):
         """Signed up with 100 rubles, one round at stake 1 ruins one purse: plays it with
         the real mouse, checks that the purses agree with where the ball lay and that the
         game-over window tells the same outcome; returns that window."""
-        background = game.background()
         game.click(START)
+        return self.settle_the_last_round(game)
+
+    def settle_the_last_round(self, game):
+        """The rest of that round once it has started: waits out the shuffle, picks slot 1
+        and checks the purses and the game-over window as above; returns that window."""
+        background = game.background()
         game.wait_arrows()
         picked = 1
         game.click(arrow_box(picked))

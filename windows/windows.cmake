@@ -1,0 +1,61 @@
+# The game for 64-bit Windows, cross-built on Debian with MinGW-w64
+# (windows/mingw-w64.cmake) against the Qt that windows/build-qt.sh builds:
+# the .exe's subsystem, icon and version; the folder a player gets, its zip and
+# its installer (the target windows_package); and the tests, run under Wine.
+# The top-level CMakeLists.txt includes this file last, when building for Windows.
+
+# A program with windows and no console, as Windows starts a game; the icon and
+# the version Explorer shows come from a resource script.
+enable_language(RC)
+set(TYUBELKI_ICON ${CMAKE_SOURCE_DIR}/pictures/tyubelki.ico)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/tyubelki.rc.in ${CMAKE_BINARY_DIR}/tyubelki.rc @ONLY)
+target_sources(tyubelki PRIVATE ${CMAKE_BINARY_DIR}/tyubelki.rc)
+set_target_properties(tyubelki PROPERTIES WIN32_EXECUTABLE ON)
+
+# The pictures are compiled in by the host's rcc, which compresses with zstd
+# where it can; Qt for Windows is built without zstd, so rcc keeps to zlib.
+set_property(TARGET pictures APPEND PROPERTY AUTORCC_OPTIONS --no-zstd)
+
+# The player's folder, the zip and the installer, in the build folder.
+add_custom_target(windows_package
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package.sh $<TARGET_FILE:tyubelki> ${QT6_INSTALL_PREFIX}
+          ${CMAKE_CXX_COMPILER} ${PROJECT_VERSION} ${CMAKE_BINARY_DIR}
+  DEPENDS tyubelki
+  VERBATIM)
+
+if(NOT BUILD_TESTING)
+  return()
+endif()
+
+# The tests run under Wine: CTest starts each test program through wine-run.sh,
+# with the build's own Wine prefix and Qt's and the MinGW runtime's DLLs on
+# Wine's search path.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE cxx_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+                OUTPUT_VARIABLE thread_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(cxx_runtime ${cxx_runtime} DIRECTORY)
+get_filename_component(thread_runtime ${thread_runtime} DIRECTORY)
+set(TYUBELKI_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
+set(TYUBELKI_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${TYUBELKI_WINE_PREFIX}
+    ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} ${cxx_runtime} ${thread_runtime} --)
+get_property(test_programs DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
+set_target_properties(${test_programs} PROPERTIES CROSSCOMPILING_EMULATOR "${TYUBELKI_WINE_RUN}")
+
+# What Windows itself says of the game's windows, for the end-to-end test: their
+# places and frames, their title-bar styles, and whether they answer messages.
+enable_language(C)
+add_executable(winprobe ${CMAKE_CURRENT_LIST_DIR}/winprobe.c)
+set_target_properties(winprobe PROPERTIES AUTOMOC OFF AUTORCC OFF)
+target_link_options(winprobe PRIVATE -municode -static)
+
+# The game as a player gets it, under Wine in Xvfb with metacity: the installer
+# installs and uninstalls silently, the installed game plays a round, its
+# windows stand where they belong with the frames Windows gives them, and it
+# keeps reading its messages through a shuffle.
+add_test(NAME wine_game
+         COMMAND /usr/bin/python3 -B ${CMAKE_SOURCE_DIR}/tests/e2e/test_wine_game.py
+                 ${CMAKE_BINARY_DIR}/Tyubelki/tyubelki.exe
+                 ${CMAKE_BINARY_DIR}/tyubelki-${PROJECT_VERSION}-windows-x64-setup.exe
+                 $<TARGET_FILE:winprobe>)
+set_tests_properties(wine_game PROPERTIES LABELS e2e TIMEOUT 400)
