@@ -57,12 +57,18 @@ void QtBackend::ReadDuringWait()
 
 const std::vector<QtBackend*>& QtBackends()
 {
-    static const std::vector<QtBackend*> backends = [] {
-        std::vector<QtBackend*> made;
-#define TYUBELKI_BACKEND(name) made.push_back(QtMake##name##Backend().release());
+    static const std::vector<std::unique_ptr<QtBackend>> made = [] {
+        std::vector<std::unique_ptr<QtBackend>> backends;
+#define TYUBELKI_BACKEND(name) backends.push_back(QtMake##name##Backend());
 #include "Backends.inc"
 #undef TYUBELKI_BACKEND
-        return made;
+        return backends;
+    }();
+    static const std::vector<QtBackend*> backends = [] {
+        std::vector<QtBackend*> listed;
+        for (const std::unique_ptr<QtBackend>& backend : made)
+            listed.push_back(backend.get());
+        return listed;
     }();
     return backends;
 }
