@@ -55,20 +55,14 @@ void QtBackend::ReadDuringWait()
         dispatcher->wakeUp();
 }
 
-const std::vector<QtBackend*>& QtBackends()
+const std::vector<std::unique_ptr<QtBackend>>& QtBackends()
 {
-    static const std::vector<std::unique_ptr<QtBackend>> made = [] {
-        std::vector<std::unique_ptr<QtBackend>> backends;
-#define TYUBELKI_BACKEND(name) backends.push_back(QtMake##name##Backend());
+    static const std::vector<std::unique_ptr<QtBackend>> backends = [] {
+        std::vector<std::unique_ptr<QtBackend>> made;
+#define TYUBELKI_BACKEND(name) made.push_back(QtMake##name##Backend());
 #include "Backends.inc"
 #undef TYUBELKI_BACKEND
-        return backends;
-    }();
-    static const std::vector<QtBackend*> backends = [] {
-        std::vector<QtBackend*> listed;
-        for (const std::unique_ptr<QtBackend>& backend : made)
-            listed.push_back(backend.get());
-        return listed;
+        return made;
     }();
     return backends;
 }
@@ -84,9 +78,9 @@ QtBackend& QtBackendInUse()
     QtBackend* serving = &plain;
     const QString runningOn = RunningPlatform();
     const QString platform = runningOn.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : runningOn;
-    for (QtBackend* backend : QtBackends())
+    for (const std::unique_ptr<QtBackend>& backend : QtBackends())
         if (!platform.isEmpty() && platform.startsWith(QLatin1String(backend->Platform()))) {
-            serving = backend;
+            serving = backend.get();
             break;
         }
     if (!runningOn.isEmpty())

@@ -10,6 +10,7 @@
 
 #include <QRegion>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ public:
 };
 
 // The backends this build has, in the order they are preferred at start-up.
-const std::vector<QtBackend*>& QtBackends();
+const std::vector<std::unique_ptr<QtBackend>>& QtBackends();
 // The backend serving the platform Qt runs on (or will, once started); where
 // none serves it (offscreen, a platform no backend knows), one that reads the
 // desktop as Qt does and knows nothing of its window system.

@@ -38,7 +38,7 @@ std::vector<HeldMessage> held;
 std::string NoDisplayNamed()
 {
     std::vector<std::string> variables;
-    for (const QtBackend* backend : QtBackends())
+    for (const std::unique_ptr<QtBackend>& backend : QtBackends())
         if (backend->DisplayVariable())
             variables.emplace_back(backend->DisplayVariable());
     if (variables.size() == 1)
@@ -75,9 +75,9 @@ std::unique_ptr<QApplication> QtOpenDesktop(int& argc, char** argv)
     // to itself, would choose otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         QtBackend* chosen = nullptr;
-        for (QtBackend* backend : QtBackends())
+        for (const std::unique_ptr<QtBackend>& backend : QtBackends())
             if (backend->FindsDisplay(argc, argv)) {
-                chosen = backend;
+                chosen = backend.get();
                 break;
             }
         if (!chosen)
