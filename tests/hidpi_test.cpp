@@ -1,6 +1,7 @@
-// The table in a window scaled twice over (QT_SCALE_FACTOR=2, as on a
-// high-density screen). Everything must grow together: the layout point (x, y)
-// is the block of device pixels from (2x, 2y) to (2x + 1, 2y + 1) of the grab,
+// The table in a window scaled twice over (QT_SCALE_FACTOR=2, set by the test
+// itself), as on a high-density screen. Everything must grow together: the
+// layout point (x, y) is the block of device pixels from (2x, 2y) to
+// (2x + 1, 2y + 1) of the grab,
 // pictures are their own pixels doubled, and the letters are twice as tall.
 
 #include "GameFixture.h"
@@ -30,7 +31,7 @@ class HiDpi : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(qGuiApp->devicePixelRatio() == 2.0, "run with QT_SCALE_FACTOR=2");
+        QCOMPARE(qGuiApp->devicePixelRatio(), 2.0);
     }
 
     void grabIsTheLayoutDoubled()
@@ -167,5 +168,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(HiDpi)
+// The scale is the test's own, not the environment's: Wine, for one, hands a
+// Windows program no variable whose name begins with QT_.
+int main(int argc, char** argv)
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    HiDpi test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "hidpi_test.moc"

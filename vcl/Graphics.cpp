@@ -63,8 +63,10 @@ int SansSerifStrike(int charHeight)
 QFont OutlineFont(int pixels)
 {
 #ifdef Q_OS_WIN
-    // The outline version of "MS Sans Serif" that every Windows has.
-    QFont font(QStringLiteral("Microsoft Sans Serif"));
+    // The outline version of "MS Sans Serif" that every Windows has; Wine has
+    // none, and Tahoma is its stand-in for the dialogs' sans serif.
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")});
 #else
     QFont font(QStringLiteral("Liberation Sans"));
 #endif
@@ -130,6 +132,7 @@ QFont TFont::QtFont() const
         font.setStyleStrategy(QFont::PreferBitmap);
         return font;
     }
+#ifndef Q_OS_WIN
     if (m_name == QLatin1String("Wingdings")) {
         // The free Wingdings has few glyphs; its arrows are drawn from Unicode instead.
         // A Wingdings arrow fills its whole cell, DejaVu's about two thirds of it:
@@ -138,11 +141,22 @@ QFont TFont::QtFont() const
         font.setPixelSize(pixels * 3 / 2);
         return font;
     }
+#else
+    if (m_name == QLatin1String("Wingdings")) {
+        // Windows' own symbol font, its arrows and all.
+        QFont font(QStringLiteral("Wingdings"));
+        font.setPixelSize(pixels);
+        return font;
+    }
+#endif
     return OutlineFont(pixels);
 }
 
 String TFont::QtVisibleText(const String& text) const
 {
+#ifdef Q_OS_WIN
+    return text; // Windows draws the symbol font's own codes
+#else
     if (m_name != QLatin1String("Wingdings"))
         return text;
     String shown;
@@ -156,6 +170,7 @@ String TFont::QtVisibleText(const String& text) const
         }
     }
     return shown;
+#endif
 }
 
 namespace {

@@ -61,7 +61,8 @@ public:
 
     // The Qt font that shows this font on this desktop (with fallbacks).
     QFont QtFont() const;
-    // The text as it must be drawn: symbol fonts map their character codes to Unicode.
+    // The text as it must be drawn: where the symbol font is a free look-alike
+    // (all but Windows), its character codes map to Unicode.
     String QtVisibleText(const String& text) const;
 
 private:

@@ -21,13 +21,35 @@ shift
 # No Mono or Gecko: nothing here needs .NET or a browser engine, and wineboot
 # would otherwise offer to download them.
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEPATH="$path" WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine hands a program no variable whose name begins with QT_: the platform a
-# test asks for (QT_QPA_PLATFORM=offscreen) goes on its command line instead.
-program=$1
+# Wine hands a program no variable whose name begins with QT_, and Qt on Windows
+# writes its messages and QtTest its report to the debugger unless the program
+# has a console or QT_FORCE_STDERR_LOGGING is set: the program is started by
+# Wine's cmd, which sets those variables first. Wine quotes what it hands cmd
+# in a way cmd does not read, so the line has no quotes, and a value or an
+# argument that cmd would split or read (a blank, & | < > ^ % or a quote) is
+# refused.
+plain() {
+  case $1 in
+    *[[:space:]\&\|\<\>^%\"]*) echo "$0: cannot hand cmd $1" >&2; exit 2 ;;
+  esac
+}
+plain "$1"
+# Offscreen, Qt on Windows takes its fonts from a folder rather than from
+# Windows: Wine's own (fonts-wine), the fonts Windows has under Wine.
+QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-Z:/usr/share/wine/fonts}
+export QT_QPA_FONTDIR
+line=""
+for variable in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+  eval "value=\$$variable"
+  plain "$value"
+  line="${line}set $variable=$value&& "
+done
+line="${line}set QT_FORCE_STDERR_LOGGING=1&& Z:$(printf '%s' "$1" | tr / '\\')"
 shift
-if [ -n "${QT_QPA_PLATFORM:-}" ]; then
-  set -- -platform "$QT_QPA_PLATFORM" "$@"
-fi
+for argument in "$@"; do
+  plain "$argument"
+  line="$line $argument"
+done
 mkdir -p "$(dirname "$prefix")"
 flock "$prefix.lock" sh -c '[ -f "$WINEPREFIX/.made" ] || { wineboot -i >/dev/null 2>&1 && touch "$WINEPREFIX/.made"; }'
-exec wine "$program" "$@"
+exec wine cmd /c "$line"
