@@ -102,8 +102,9 @@ WINDOWS_BUILD ?= build-windows
 WINDOWS_TESTING ?= OFF
 WINDOWS_PACKAGES = cmake ninja-build dpkg-dev xz-utils perl qt6-base-dev g++-mingw-w64-x86-64-posix nsis zip
 # Under Wine in Xvfb with metacity, for make check: `wine` holds the commands wine64 lacks,
-# and fonts-wine the fonts Wine offers for Windows' own (only recommended by Wine).
-WINDOWS_CHECK_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 fonts-wine xvfb metacity xdotool x11-utils x11-xkb-utils imagemagick
+# fonts-wine the fonts Wine offers for Windows' own (only recommended by Wine), and
+# fonts-liberation the sans serif the game falls back on where Wine has no outline one.
+WINDOWS_CHECK_PACKAGES = $(WINDOWS_PACKAGES) wine wine64 fonts-wine fonts-liberation xvfb metacity xdotool x11-utils x11-xkb-utils imagemagick
 
 deps-windows:
 	@./tools/install-deps.sh $(if $(filter ON,$(WINDOWS_TESTING)),$(WINDOWS_CHECK_PACKAGES),$(WINDOWS_PACKAGES))

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -22,6 +23,10 @@ public:
     const char* Platform() const override { return ""; }
     bool FindsDisplay(int, char**) override { return false; }
     std::string CannotStart() const override { return {}; }
+    // No window system to read: only queued calls (assistive technology's) run.
+    // Not the event loop's round either, which on Windows runs timers whatever
+    // it is asked, and with them the work put off till after the sequence.
+    void ReadDuringWait() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
 };
 
 // The platform Qt runs on; while it starts, the one it was asked for.

@@ -63,10 +63,10 @@ int SansSerifStrike(int charHeight)
 QFont OutlineFont(int pixels)
 {
 #ifdef Q_OS_WIN
-    // The outline version of "MS Sans Serif" that every Windows has; Wine has
-    // none, and Tahoma is its stand-in for the dialogs' sans serif.
+    // The outline version of "MS Sans Serif" that every Windows has. Wine has
+    // none: there the Linux host's Liberation Sans serves, as in the Linux build.
     QFont font;
-    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")});
+    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")});
 #else
     QFont font(QStringLiteral("Liberation Sans"));
 #endif

@@ -37,7 +37,18 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.d
 get_filename_component(cxx_runtime ${cxx_runtime} DIRECTORY)
 get_filename_component(thread_runtime ${thread_runtime} DIRECTORY)
 set(TYUBELKI_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
-set(TYUBELKI_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${TYUBELKI_WINE_PREFIX}
+# Offscreen, Qt on Windows takes its fonts from one folder rather than from
+# Windows: the tests' folder holds the fonts a program has under Wine, Wine's own
+# (fonts-wine) and the host's Liberation Sans.
+set(test_fonts ${CMAKE_BINARY_DIR}/fonts)
+file(GLOB fonts /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf)
+file(MAKE_DIRECTORY ${test_fonts})
+foreach(font IN LISTS fonts)
+  get_filename_component(name ${font} NAME)
+  file(CREATE_LINK ${font} ${test_fonts}/${name} SYMBOLIC)
+endforeach()
+set(TYUBELKI_WINE_RUN /usr/bin/env QT_QPA_FONTDIR=Z:${test_fonts}
+    ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${TYUBELKI_WINE_PREFIX}
     ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} ${cxx_runtime} ${thread_runtime} --)
 get_property(test_programs DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
 set_target_properties(${test_programs} PROPERTIES CROSSCOMPILING_EMULATOR "${TYUBELKI_WINE_RUN}")

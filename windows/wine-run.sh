@@ -34,10 +34,6 @@ plain() {
   esac
 }
 plain "$1"
-# Offscreen, Qt on Windows takes its fonts from a folder rather than from
-# Windows: Wine's own (fonts-wine), the fonts Windows has under Wine.
-QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-Z:/usr/share/wine/fonts}
-export QT_QPA_FONTDIR
 line=""
 for variable in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
   eval "value=\$$variable"
