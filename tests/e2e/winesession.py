@@ -34,6 +34,9 @@ class WinePrefix:
         self.env = {"WINEPREFIX": self.path, "WINEDEBUG": "-all", "LANG": "C.UTF-8",
                     "WINEDLLOVERRIDES": "mscoree,mshtml="}
         self.run("wineboot", "-i", timeout=180)
+        # wineboot leaves Wine's desktop process running for a while, made without
+        # the display of any session: a program started meanwhile could make no window.
+        self.wait_idle()
 
     def run(self, *args, env=None, timeout=60):
         """Runs a Wine command in the prefix to its end; returns its completed process.

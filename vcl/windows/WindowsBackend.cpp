@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <windows.h>
@@ -77,18 +78,11 @@ public:
         m_sessionEnd.reset();
     }
 
-    QMargins FrameBeforeShow(QWidget* window) override
-    {
-        window->winId();
-        return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-    }
+    QMargins FrameBeforeShow(QWidget* window) override { return Made(window)->frameMargins(); }
 
     QMargins UncountedFrame(QWidget* window) override
     {
-        window->winId();
-        QWindow* handle = window->windowHandle();
-        if (!handle)
-            return {};
+        QWindow* handle = Made(window);
         // The whole frame Windows gives a window of these styles, the sizing
         // border included, beside the part Qt counts.
         const HWND hwnd = reinterpret_cast<HWND>(handle->winId());
@@ -116,6 +110,19 @@ public:
     }
 
 private:
+    // The window as Windows holds it, made now. Windows seldom refuses one (its
+    // desktop out of room, a desktop still being made); then nothing of the game
+    // can show, and it says so and ends rather than running on unseen.
+    QWindow* Made(QWidget* window) const
+    {
+        window->winId();
+        QWindow* handle = window->windowHandle();
+        if (handle && handle->handle())
+            return handle;
+        Say("tyubelki: Windows did not make the game's window");
+        std::_Exit(1);
+    }
+
     std::unique_ptr<SessionEnd> m_sessionEnd;
 };
 
