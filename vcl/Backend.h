@@ -65,6 +65,9 @@ public:
     // Qt's frame geometry leaves out (Windows' sizing border, invisible since
     // Windows 10 but still inside the window's rectangle); null elsewhere.
     virtual QMargins UncountedFrame(QWidget* window);
+    // Whether Qt reaches the bitmap strikes of the classic fonts here; where it
+    // does not, their outline look-alikes serve.
+    virtual bool ReachesBitmapStrikes() const { return true; }
     // Whether the window system places each window itself, however the program asks.
     virtual bool PlacesWindows() const { return false; }
     // A short reading of the window system's messages during a wait, enough for

@@ -1,5 +1,6 @@
 #include "Graphics.h"
 
+#include "Backend.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -79,10 +80,11 @@ QFont OutlineFont(int pixels)
 // (QT_SCALE_FACTOR, a high-density screen) Qt draws it at its own size while the
 // advances scale, so the letters shrink and drift apart; the outline fallback
 // scales with the rest of the window, and at the character height its widths
-// stay within a few pixels of the strike's.
+// stay within a few pixels of the strike's. Where Qt cannot reach the strikes
+// (Windows), the outline serves too.
 bool BitmapStrikesFit()
 {
-    return qGuiApp->devicePixelRatio() == 1.0;
+    return qGuiApp->devicePixelRatio() == 1.0 && QtBackendInUse().ReachesBitmapStrikes();
 }
 
 } // namespace

@@ -13,6 +13,7 @@ Whatever a test starts in the prefix ends with the prefix's Wine server
 (`wineserver -k` under that WINEPREFIX), never by a name.
 """
 
+import glob
 import os
 import re
 import shutil
@@ -31,12 +32,14 @@ class WinePrefix:
         # LANG: Wine takes the command line and the keyboard's characters from
         # the locale, and a Cyrillic caption must come through whole. No Mono
         # or Gecko: nothing here needs .NET or a browser engine.
-        self.env = {"WINEPREFIX": self.path, "WINEDEBUG": "-all", "LANG": "C.UTF-8",
+        self.env = {"WINEPREFIX": self.path, "WINEDEBUG": "-all", "LANG": "ru_RU.UTF-8",
                     "WINEDLLOVERRIDES": "mscoree,mshtml="}
         self.run("wineboot", "-i", timeout=180)
-        # wineboot leaves Wine's desktop process running for a while, made without
-        # the display of any session: a program started meanwhile could make no window.
-        self.wait_idle()
+        self.wait_idle()  # as below: wineboot's desktop process has no display
+        # Debian's Wine does not load the fonts of fonts-wine by itself: they go
+        # where Windows keeps its fonts, as a Windows has its own.
+        for font in glob.glob("/usr/share/wine/fonts/*"):
+            shutil.copy(font, os.path.join(self.path, "drive_c", "windows", "Fonts"))
 
     def run(self, *args, env=None, timeout=60):
         """Runs a Wine command in the prefix to its end; returns its completed process.
@@ -48,7 +51,12 @@ class WinePrefix:
                                  timeout=timeout)
             out.seek(0)
             err.seek(0)
-            return subprocess.CompletedProcess(args, ran.returncode, out.read(), err.read())
+            done = subprocess.CompletedProcess(args, ran.returncode, out.read(), err.read())
+        # A program run outside any session leaves Wine's desktop process running for
+        # a while without a display: a game started meanwhile could make no window.
+        if env is None and args[0] == "wine":
+            self.wait_idle()
+        return done
 
     def end(self):
         """Ends every process of the prefix, the Wine server last."""

@@ -78,6 +78,12 @@ public:
         m_sessionEnd.reset();
     }
 
+    // Qt asks Windows for a bitmap font by the strike's cell height as if it
+    // were the character height, and gets the next strike up: "MS Sans Serif"
+    // of 8 points comes out at 10, too wide for the layout. Microsoft Sans Serif,
+    // drawn to the same widths, serves at every size.
+    bool ReachesBitmapStrikes() const override { return false; }
+
     QMargins FrameBeforeShow(QWidget* window) override { return Made(window)->frameMargins(); }
 
     QMargins UncountedFrame(QWidget* window) override
