@@ -39,7 +39,7 @@ check: deps-check build build-asan build-nox
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
 	cd $(NOX_BUILD) && ctest --output-on-failure -j$(JOBS) -R '^(layer_|start_|e2e_wayland_display_set)'
-	$(MAKE) windows
+	$(MAKE) check-windows
 
 # `make bench` prints the game's figures beside a bare Qt program's, and their
 # ratios, as a table for the README (bench/run_bench.py); BENCH_ROUNDS rounds each.
@@ -121,8 +121,7 @@ windows: deps-windows
 
 # The Windows build with its tests, the tests run under Wine (one Wine prefix for
 # the build, made on first use), the game played under Wine in Xvfb; then the
-# prefix's Wine server is ended. Not yet green (docs/windows.md says where it
-# stands), so make check builds the game, its zip and its installer only.
+# prefix's Wine server is ended. The last part of make check.
 check-windows: WINDOWS_TESTING = ON
 check-windows: windows
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)

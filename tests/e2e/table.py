@@ -69,10 +69,12 @@ def cup_down(shot, slot):
 
 
 def cup_lifted(shot, slot):
-    """The cup of the slot is raised: red at the top of its rectangle and in both
-    bottom corners, which no round cup passing by in the shuffle covers at once."""
+    """The cup of the slot is raised: red at the top of its rectangle and all down
+    both its sides. Round cups passing by in the shuffle cover a few of those dots
+    at once (two of them one above the other cover the corners), never all."""
     left = cup_left(slot)
-    return all(is_red(*shot.pixel(x, y)) for x, y in ((left + 37, 155), (left + 3, 246), (left + 71, 246)))
+    sides = [(x, y) for x in (left + 3, left + 71) for y in range(155, 247, 13)]
+    return all(is_red(*shot.pixel(x, y)) for x, y in [(left + 37, 155)] + sides)
 
 
 def cups_at_rest(shot):
