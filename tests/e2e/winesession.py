@@ -32,7 +32,7 @@ class WinePrefix:
         # LANG: Wine takes the command line and the keyboard's characters from
         # the locale, and a Cyrillic caption must come through whole. No Mono
         # or Gecko: nothing here needs .NET or a browser engine.
-        self.env = {"WINEPREFIX": self.path, "WINEDEBUG": "-all", "LANG": "ru_RU.UTF-8",
+        self.env = {"WINEPREFIX": self.path, "WINEDEBUG": "-all", "LANG": "C.UTF-8",
                     "WINEDLLOVERRIDES": "mscoree,mshtml="}
         self.run("wineboot", "-i", timeout=180)
         self.wait_idle()  # as below: wineboot's desktop process has no display
