@@ -6,13 +6,16 @@ area Windows' own caption and frame leave and the title-bar styles Windows honou
 the sign-up texts come in turn; a round at stake 25 is played to the game's end;
 the game keeps answering Windows through a shuffle while the player's click waits
 for it; the side windows come and go by their buttons; the window manager's close
-ends the game, and so does the session's end, between sequences and during one.
+ends the game, and so does the session's end, between sequences and during one;
+a game Windows makes no window for says so and ends.
 
 Usage: test_wine_game.py GAME.EXE INSTALLER.EXE WINPROBE.EXE (the game's folder as
 packaged, the installer, and winprobe: see windows/winprobe.c)."""
 
 import os
+import subprocess
 import sys
+import time
 import unittest
 
 import table
@@ -203,6 +206,24 @@ class WineGame(XSessionCase):
                 # (it has several seconds left at stake 1).
                 self.assertTrue(self.session.end_session(MAIN[0]), "the game lets the session end")
                 self.assertEqual(self.session.exit_status(timeout=3), 0)
+
+    def test_a_game_windows_makes_no_window_for_says_so_and_ends(self):
+        # While a Wine program started outside any display runs, Wine's desktop has
+        # none, and Windows makes no window for a program of the session.
+        outside = dict(os.environ, **self.prefix.env)
+        outside.pop("DISPLAY", None)
+        holder = subprocess.Popen(["wine", "cmd"], env=outside, stdin=subprocess.PIPE,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(5)
+            game = subprocess.run(["wine", self.program], env=self.session.wine_env(), capture_output=True,
+                                  timeout=60)
+        finally:
+            holder.communicate(b"exit\r\n", timeout=30)
+            self.prefix.wait_idle()
+        self.assertEqual(game.returncode, 1)
+        # A line of a Windows program ends in CR LF.
+        self.assertIn(b"tyubelki: Windows did not make the game's window\r\n", game.stderr)
 
     def test_the_installer_installs_and_uninstalls_silently(self):
         staged = os.path.dirname(self.program)
