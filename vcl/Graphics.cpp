@@ -38,7 +38,8 @@ LoadedFonts& Loaded()
 bool AddFont(const char* file, const char* family)
 {
 #ifdef Q_OS_WIN
-    // Windows has the classic fonts itself, the bitmap strikes of every size included.
+    // Windows has the classic fonts itself (Qt does not reach their bitmap
+    // strikes there: the Windows backend says so, and the outline serves).
     Q_UNUSED(file);
     Q_UNUSED(family);
     return true;
@@ -134,23 +135,20 @@ QFont TFont::QtFont() const
         font.setStyleStrategy(QFont::PreferBitmap);
         return font;
     }
-#ifndef Q_OS_WIN
     if (m_name == QLatin1String("Wingdings")) {
+#ifdef Q_OS_WIN
+        // Windows' own symbol font, its arrows and all.
+        QFont font(QStringLiteral("Wingdings"));
+        font.setPixelSize(pixels);
+#else
         // The free Wingdings has few glyphs; its arrows are drawn from Unicode instead.
         // A Wingdings arrow fills its whole cell, DejaVu's about two thirds of it:
         // half as large again gives the arrow the size it has in the symbol font.
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(pixels * 3 / 2);
-        return font;
-    }
-#else
-    if (m_name == QLatin1String("Wingdings")) {
-        // Windows' own symbol font, its arrows and all.
-        QFont font(QStringLiteral("Wingdings"));
-        font.setPixelSize(pixels);
-        return font;
-    }
 #endif
+        return font;
+    }
     return OutlineFont(pixels);
 }
 

@@ -15,7 +15,6 @@ packaged, the installer, and winprobe: see windows/winprobe.c)."""
 import os
 import subprocess
 import sys
-import time
 import unittest
 
 import table
@@ -213,9 +212,13 @@ class WineGame(XSessionCase):
         outside = dict(os.environ, **self.prefix.env)
         outside.pop("DISPLAY", None)
         holder = subprocess.Popen(["wine", "cmd"], env=outside, stdin=subprocess.PIPE,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         try:
-            time.sleep(5)
+            # cmd prompts once it runs, with Wine's desktop up.
+            os.set_blocking(holder.stdout.fileno(), False)
+            said = bytearray()
+            wait_for("cmd's prompt", lambda: said.extend(holder.stdout.read() or b"") or b">" in said,
+                     timeout=60)
             game = subprocess.run(["wine", self.program], env=self.session.wine_env(), capture_output=True,
                                   timeout=60)
         finally:

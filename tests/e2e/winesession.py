@@ -35,7 +35,6 @@ class WinePrefix:
         self.env = {"WINEPREFIX": self.path, "WINEDEBUG": "-all", "LANG": "C.UTF-8",
                     "WINEDLLOVERRIDES": "mscoree,mshtml="}
         self.run("wineboot", "-i", timeout=180)
-        self.wait_idle()  # as below: wineboot's desktop process has no display
         # Debian's Wine does not load the fonts of fonts-wine by itself: they go
         # where Windows keeps its fonts, as a Windows has its own.
         for font in glob.glob("/usr/share/wine/fonts/*"):
@@ -54,7 +53,7 @@ class WinePrefix:
             done = subprocess.CompletedProcess(args, ran.returncode, out.read(), err.read())
         # A program run outside any session leaves Wine's desktop process running for
         # a while without a display: a game started meanwhile could make no window.
-        if env is None and args[0] == "wine":
+        if env is None and args[0] in ("wine", "wineboot"):
             self.wait_idle()
         return done
 
