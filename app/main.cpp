@@ -1,6 +1,6 @@
 // Тюбельки: the shell game. Start-up only: the five windows, then the game runs.
 
-#include "Forms.h"
+#include "Application.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"

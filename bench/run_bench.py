@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from table import EXIT, START, Table, arrow_box, enabled  # noqa: E402
 from session import wait_for  # noqa: E402
-from xsession import XSession, compositing_manager  # noqa: E402
+from x11.xsession import XSession, compositing_manager  # noqa: E402
 
 CLOCK_TICK_MS = 1000.0 / os.sysconf("SC_CLK_TCK")
 IDLE_SECONDS = 10
@@ -189,7 +189,7 @@ def wait_lateness(program, env, reader=None):
 def read_the_table(process):
     """A screen reader's walk of the game's table, over and over until the program ends:
     every control's name, role, state and place. Returns how many reads were answered."""
-    from accessible import _quietly, application, children, frame
+    from x11.accessible import _quietly, application, children, frame
     table = frame(application("tyubelki_bench", timeout=30), "Тюбельки", timeout=30)
     answered = 0
     while process.poll() is None:
@@ -204,7 +204,7 @@ def read_the_table(process):
 def measure_waits(game_bench, floor, rounds, figures):
     """Game idle, game read by assistive technology, and floor, alternately, rounds times, in
     one session with the buses assistive technology uses."""
-    from accessible import AccessibleSession
+    from x11.accessible import AccessibleSession
     reads = []
     with AccessibleSession(game_bench) as session:
         for _ in range(rounds):

@@ -35,7 +35,7 @@
 //
 // Figures are printed; nothing here passes or fails on a time.
 
-#include "Forms.h"
+#include "Application.h"
 #include "Measure.h"
 #include "System.h"
 #include "Unit1.h"

@@ -38,6 +38,7 @@
 // Figures are printed; nothing here passes or fails on a time.
 
 #include "Measure.h"
+#include "OperatingSystem.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,10 +60,6 @@
 #include <cstring>
 #include <thread>
 #include <vector>
-
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 
 using namespace measure;
 
@@ -212,9 +209,7 @@ private:
 // Shows the window and lets the window system map and paint it.
 void ShowTable(TableWindow& window)
 {
-#ifdef __linux__
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); // as the game: waits end on time
-#endif
+    vcl::QtTuneTiming(); // as the game: waits end on time
     window.show();
     QElapsedTimer shown;
     shown.start();

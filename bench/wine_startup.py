@@ -29,8 +29,8 @@ import tempfile
 import time
 
 from run_bench import GAME_STEPS, load, machine  # puts tests/e2e on the path, for these:
-from winesession import WinePrefix  # noqa: E402
-from xsession import XSession, wait_for  # noqa: E402
+from wine.winesession import WinePrefix  # noqa: E402
+from x11.xsession import XSession, wait_for  # noqa: E402
 
 
 def marks(prefix, env, program):

@@ -50,7 +50,11 @@ endforeach()
 set(TYUBELKI_WINE_RUN /usr/bin/env QT_QPA_FONTDIR=Z:${test_fonts}
     ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${TYUBELKI_WINE_PREFIX}
     ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} ${cxx_runtime} ${thread_runtime} --)
-get_property(test_programs DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
+set(test_programs "")
+foreach(room IN ITEMS layer game pictures)
+  get_property(room_programs DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${room} PROPERTY BUILDSYSTEM_TARGETS)
+  list(APPEND test_programs ${room_programs})
+endforeach()
 set_target_properties(${test_programs} PROPERTIES CROSSCOMPILING_EMULATOR "${TYUBELKI_WINE_RUN}")
 
 # What Windows itself says of the game's windows, for the end-to-end test: their
@@ -65,8 +69,9 @@ target_link_options(winprobe PRIVATE -municode -static)
 # windows stand where they belong with the frames Windows gives them, and it
 # keeps reading its messages through a shuffle.
 add_test(NAME wine_game
-         COMMAND /usr/bin/python3 -B ${CMAKE_SOURCE_DIR}/tests/e2e/test_wine_game.py
+         COMMAND /usr/bin/python3 -B -m wine.test_wine_game
                  ${CMAKE_BINARY_DIR}/Tyubelki/tyubelki.exe
                  ${CMAKE_BINARY_DIR}/tyubelki-${PROJECT_VERSION}-windows-x64-setup.exe
                  $<TARGET_FILE:winprobe>)
-set_tests_properties(wine_game PROPERTIES LABELS e2e TIMEOUT 400)
+set_tests_properties(wine_game PROPERTIES LABELS e2e TIMEOUT 400
+                     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)

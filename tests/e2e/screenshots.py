@@ -24,7 +24,7 @@ from table import (ABOUT, EXIT, GAME_OVER_OK, HELP, SLOTS, STAKE, START, Table, 
                    cup_lifted, enabled)
 from recording import Recorder
 from session import wait_for
-from xsession import XSession
+from x11.xsession import XSession
 
 # The button that opens a side window, its caption, the file, and the button that leads back.
 SIDE_WINDOWS = [

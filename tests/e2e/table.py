@@ -10,7 +10,7 @@ import time
 import unittest
 
 from session import wait_for
-from xsession import XSession
+from x11.xsession import XSession
 
 # The main window's controls: left, top, width, height.
 EDIT = (312, 72, 137, 21)
