@@ -1,7 +1,10 @@
 #include "Accessibility.h"
 
+#include "Application.h"
+#include "AtSpi.h"
 #include "DesktopWait.h"
 #include "Forms.h"
+#include "StdCtrls.h"
 #include "System.h"
 
 #include <QAccessible>
@@ -9,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +30,44 @@ void Send(QAccessibleEvent* event)
     if (eventHook)
         eventHook(event);
     QAccessible::updateAccessibility(event);
+}
+
+void Relay(QAccessibleEvent* event);
+
+// Qt's bridge hears the event, as it would without the relay.
+void ToQt(QAccessibleEvent* event)
+{
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(Relay);
+}
+
+// Everything sent to assistive technology, the layer's and Qt's widgets', passes
+// here on its way to Qt's bridge, which is told what it tells well; what Qt 6.4
+// leaves out on the AT-SPI bus is told beside it (AtSpi.h). A screen reader
+// keeps the states it was told: "visible" goes with "showing", or a control it
+// met hidden stays invisible to it once shown; and a name change carries the
+// name, which a screen reader reads from the event.
+void Relay(QAccessibleEvent* event)
+{
+    QAccessibleInterface* iface = event->accessibleInterface();
+    if (!QtAtSpiConnected() || !iface) {
+        ToQt(event);
+        return;
+    }
+    switch (event->type()) {
+    case QAccessible::NameChanged:
+        QtAtSpiNameChanged(iface, iface->text(QAccessible::Name));
+        break;
+    case QAccessible::ObjectShow:
+    case QAccessible::ObjectHide:
+        ToQt(event);
+        QtAtSpiStateChanged(iface, "visible", event->type() == QAccessible::ObjectShow);
+        break;
+    default:
+        ToQt(event);
+        break;
+    }
 }
 
 QAccessibleInterface* WindowOf(const TControl* control)
@@ -126,8 +168,40 @@ private:
     TControl* m_textControl;
 };
 
-// One painted control. It has no Qt object of its own; its window's interface
-// creates it and deletes it.
+// What a window's status has just told: the news of one frame, as a
+// notification inside the status, which a screen reader speaks as it shows.
+// It has no place on the screen; its window's interface creates it anew for
+// each piece of news.
+class QtNewsAccessible : public QAccessibleInterface {
+public:
+    QtNewsAccessible(QAccessibleInterface* status, const String& news)
+        : m_status(status)
+        , m_news(news)
+    {
+    }
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_status->window(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return m_status; }
+    void SetParent(QAccessibleInterface* status) { m_status = status; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_news : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return QRect(); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return QAccessible::State(); }
+
+private:
+    QAccessibleInterface* m_status;
+    String m_news;
+};
+
+// One painted control, for as long as it stays in sight or out of it. It has no
+// Qt object of its own; its window's interface creates it and deletes it.
 class QtGraphicAccessible : public QAccessibleInterface, public QAccessibleActionInterface, public QtControlText {
 public:
     QtGraphicAccessible(QAccessibleInterface* window, TGraphicControl* control)
@@ -143,9 +217,11 @@ public:
     QWindow* window() const override { return m_control->Owner()->QtWindow()->windowHandle(); }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override { return m_window; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // A status holds its latest news.
+    QAccessibleInterface* child(int index) const override { return index == 0 ? m_news : nullptr; }
+    int childCount() const override { return m_news ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override { return child && child == m_news ? 0 : -1; }
+    void SetNews(QAccessibleInterface* news) { m_news = news; }
 
     using QtControlText::text;
     QString text(QAccessible::Text t) const override
@@ -204,16 +280,18 @@ public:
         if (name == pressAction())
             QueuePress(m_control);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-    // Tells of the control coming into sight or going out of it, once each time.
-    void TellSeen()
+    QStringList keyBindingsForAction(const QString&) const override
     {
-        const bool seen = m_control->QtSeen();
-        if (seen == m_toldSeen)
-            return;
-        m_toldSeen = seen;
-        QAccessibleEvent event(this, seen ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        const String key = m_control->QtShortCut();
+        return key.isEmpty() ? QStringList() : QStringList{key};
+    }
+
+    bool ToldSeen() const { return m_toldSeen; }
+    // Tells of the control going out of sight.
+    void TellHidden()
+    {
+        m_toldSeen = false;
+        QAccessibleEvent event(this, QAccessible::ObjectHide);
         Send(&event);
     }
 
@@ -221,6 +299,7 @@ private:
     QAccessibleInterface* m_window;
     TGraphicControl* m_control;
     bool m_toldSeen;
+    QAccessibleInterface* m_news = nullptr;
 };
 
 // A windowed control: Qt's widget, told of as the control says, with its
@@ -338,9 +417,23 @@ private:
     TWinControl* m_control;
 };
 
-// A form's window: a frame named by its caption. Its children are the painted
-// controls in creation order, then the windowed ones in tab order; the scroll
-// area's inner parts it stands on stay out of sight.
+// One piece of news: a remark, or a purse's title and amount.
+String Joined(const QStringList& items)
+{
+    String joined;
+    for (const String& item : items) {
+        if (!joined.isEmpty())
+            joined += joined.back().isPunct() ? QStringLiteral(" ") : QStringLiteral(". ");
+        joined += item.trimmed();
+    }
+    return joined;
+}
+
+// A form's window, named by its caption: the main form's a frame; any other,
+// opened over it for a while, an alert, whose texts a screen reader reads
+// whole as it opens (a dialog's only where they are three words or more). Its children are
+// the painted controls in creation order, then the windowed ones in tab order;
+// the scroll area's inner parts it stands on stay out of sight.
 class QtFormAccessible : public QAccessibleWidget {
 public:
     QtFormAccessible(QWidget* window, TForm* form)
@@ -353,6 +446,14 @@ public:
     {
         for (const auto& [control, child] : m_children)
             QAccessible::deleteAccessibleInterface(child.id);
+        for (const QAccessible::Id news : m_news)
+            QAccessible::deleteAccessibleInterface(news);
+    }
+
+    QAccessible::Role role() const override
+    {
+        const TForm* main = Application->MainForm();
+        return !main || main == m_form ? QAccessible::Window : QAccessible::AlertMessage;
     }
 
     int childCount() const override
@@ -409,11 +510,60 @@ public:
     }
 
     // Tells of every painted control assistive technology knows that came into
-    // sight or went out of it.
+    // sight or went out of it. One that comes into sight does so as a new
+    // object: a screen reader keeps what it first learnt of an object, and of
+    // one it met out of sight it learnt that it has no place on the screen.
     void TellSeen()
     {
-        for (const auto& [control, child] : m_children)
-            child.iface->TellSeen();
+        std::vector<TGraphicControl*> changed;
+        for (const auto& [control, child] : m_children) {
+            if (control->QtSeen() != child.iface->ToldSeen())
+                changed.push_back(const_cast<TGraphicControl*>(control));
+        }
+        for (TGraphicControl* control : changed) {
+            if (control->QtSeen())
+                Renew(control);
+            else
+                m_children.at(control).iface->TellHidden();
+        }
+    }
+
+    // What the frame being painted tells, in order.
+    void AddNews(const String& news) { m_pending << news; }
+
+    // Tells the news of the frame just painted, in one notification inside the
+    // window's status, in place of the last; without a status in sight, nobody.
+    void TellNews()
+    {
+        if (m_pending.isEmpty())
+            return;
+        const String news = Joined(m_pending);
+        m_pending.clear();
+        QtGraphicAccessible* status = nullptr;
+        for (TGraphicControl* control : Graphics()) {
+            if (control->QtAccessibleRole() == QAccessible::StatusBar && control->QtSeen()) {
+                status = Of(control);
+                break;
+            }
+        }
+        if (!status)
+            return;
+        if (QAccessibleInterface* last = status->child(0)) {
+            QtAtSpiChildrenChanged(status, false, 0, last);
+            status->SetNews(nullptr);
+        }
+        auto* told = new QtNewsAccessible(status, news);
+        m_news.push_back(QAccessible::registerAccessibleInterface(told));
+        // A screen reader may still be asking about the last few pieces of news.
+        while (m_news.size() > kNewsKept) {
+            QAccessible::deleteAccessibleInterface(m_news.front());
+            m_news.pop_front();
+        }
+        status->SetNews(told);
+        QtAtSpiChildrenChanged(status, true, 0, told);
+        QtAtSpiNameChanged(told, news);
+        QAccessibleEvent shown(told, QAccessible::ObjectShow);
+        Send(&shown);
     }
 
 private:
@@ -421,6 +571,8 @@ private:
         QAccessible::Id id;
         QtGraphicAccessible* iface;
     };
+
+    static constexpr size_t kNewsKept = 4;
 
     std::vector<TGraphicControl*> Graphics() const
     {
@@ -432,8 +584,31 @@ private:
         return shown;
     }
 
+    // The control, come into sight, as a new object in the old one's place.
+    void Renew(TGraphicControl* control)
+    {
+        const std::vector<TGraphicControl*> graphics = Graphics();
+        const int index = static_cast<int>(std::find(graphics.begin(), graphics.end(), control) - graphics.begin());
+        Child& child = m_children.at(control);
+        const Child old = child;
+        auto* fresh = new QtGraphicAccessible(this, control);
+        if (auto* news = static_cast<QtNewsAccessible*>(old.iface->child(0))) {
+            news->SetParent(fresh);
+            fresh->SetNews(news);
+        }
+        child = Child{QAccessible::registerAccessibleInterface(fresh), fresh};
+        QtAtSpiStateChanged(old.iface, "defunct", true);
+        QtAtSpiChildrenChanged(this, false, index, old.iface);
+        QAccessible::deleteAccessibleInterface(old.id);
+        QtAtSpiChildrenChanged(this, true, index, fresh);
+        QAccessibleEvent shown(fresh, QAccessible::ObjectShow);
+        Send(&shown);
+    }
+
     TForm* m_form;
     mutable std::unordered_map<const TGraphicControl*, Child> m_children;
+    QStringList m_pending;
+    std::deque<QAccessible::Id> m_news; // the news told lately, the latest last
 };
 
 QAccessibleInterface* GraphicOf(TGraphicControl* control)
@@ -458,10 +633,18 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     return nullptr;
 }
 
-// Follows the controls: what came into sight or went out of it, and the texts
-// that reached the screen. A status speaks its new text; any other control
-// tells that its name changed.
-void ControlChanged(TControl* control, TControlChange change, const String& before)
+// The control's interface, if assistive technology sees it.
+QAccessibleInterface* InterfaceOf(QtFormAccessible* window, TControl* control)
+{
+    if (const auto* windowed = dynamic_cast<const TWinControl*>(control))
+        return QAccessible::queryAccessibleInterface(windowed->QtWidget());
+    return window->Of(static_cast<TGraphicControl*>(control));
+}
+
+// Follows the controls: what came into sight or went out of it, the texts that
+// reached the screen and the names given. A status speaks its new text; any
+// other control tells that its name changed; a live one's text is news.
+void ControlChanged(TControl* control, TControlChange change, const String&)
 {
     if (!Listened())
         return;
@@ -469,20 +652,35 @@ void ControlChanged(TControl* control, TControlChange change, const String& befo
     if (!window)
         return;
     window->TellSeen();
-    if (change != TControlChange::Text)
+    if (change != TControlChange::Text && change != TControlChange::Name)
         return;
-    const std::vector<TGraphicControl*>& graphics = control->Owner()->QtGraphics();
-    const auto painted = std::find(graphics.begin(), graphics.end(), control);
-    QtGraphicAccessible* iface = painted == graphics.end() ? nullptr : window->Of(*painted);
-    if (!iface || !(*painted)->QtSeen())
+    QAccessibleInterface* iface = InterfaceOf(window, control);
+    const auto* painted = dynamic_cast<const TGraphicControl*>(control);
+    if (!iface || (painted && !painted->QtSeen()))
         return;
-    if (iface->role() == QAccessible::StatusBar) {
-        QAccessibleTextUpdateEvent update(iface, 0, before, control->QtText());
-        Send(&update);
+    // A status's new text is not told as a text change: a screen reader takes
+    // a text changed beside the focus for where the player is, and speaks
+    // the status's name as it changes from then on, twice with the news.
+    if (change == TControlChange::Text) {
+        if (const auto* label = dynamic_cast<const TLabel*>(control)) {
+            if (label->LiveStatus())
+                window->AddNews(label->QtShownCaption());
+            else if (label->LiveTitle())
+                window->AddNews(label->LiveTitle()->QtShownCaption() + QLatin1Char(' ') + label->QtShownCaption());
+        }
     }
     // A client that keeps names learns the new one, the status's as well.
     QAccessibleEvent named(iface, QAccessible::NameChanged);
     Send(&named);
+}
+
+// A frame is painted: its news is told, in one.
+void Painted(TForm* form)
+{
+    if (!Listened())
+        return;
+    if (auto* window = dynamic_cast<QtFormAccessible*>(QAccessible::queryAccessibleInterface(form->QtWindow())))
+        window->TellNews();
 }
 
 } // namespace
@@ -494,7 +692,9 @@ void QtInstallAccessibility()
         return;
     installed = true;
     QAccessible::installFactory(Factory);
+    QAccessible::installUpdateHandler(Relay);
     TControl::QtSetChangeHook(ControlChanged);
+    TForm::QtSetPaintedHook(Painted);
 }
 
 void QtSetAccessibilityHook(std::function<void(QAccessibleEvent*)> hook) { eventHook = std::move(hook); }
