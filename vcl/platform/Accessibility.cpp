@@ -564,6 +564,13 @@ public:
         QtAtSpiNameChanged(told, news);
         QAccessibleEvent shown(told, QAccessible::ObjectShow);
         Send(&shown);
+        // Where Qt speaks UI Automation instead (Windows), it tells no object's
+        // showing, but raises a notification for a text value change of the
+        // status, which Narrator and NVDA speak as it comes.
+        if (!QtAtSpiConnected()) {
+            QAccessibleValueChangeEvent said(status, news);
+            Send(&said);
+        }
     }
 
 private:

@@ -106,7 +106,7 @@ class OrcaSession(AccessibleSession):
         try:
             wait_for(what, check, timeout, interval=0.05)
         except Exception:
-            raise AssertionError("Orca never said %s; it said: %r" % (what, self.said_so_far()[since:]))
+            raise AssertionError("Orca never said %s; it said: %r" % (what, self.said_so_far()[since:])) from None
         return found[0]
 
     def keys(self, *keys, delay=60):
