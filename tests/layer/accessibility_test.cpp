@@ -265,6 +265,19 @@ private slots:
         QCOMPARE(Inserted(), QStringList({"Деньги шулера(руб) 300. Ваши деньги(руб) 700"}));
     }
 
+    // A refused stake: "Играем" never reaches the screen, the refusal does, once the
+    // handler has returned.
+    void aRefusedStakeIsHeard()
+    {
+        game->SignUp("Вася", "100");
+        QApplication::processEvents();
+        heard.clear();
+        Form1->SpinEdit1->SetValue(2);
+        Form1->Button1->QtClick();
+        QApplication::processEvents();
+        QCOMPARE(Inserted(), QStringList({"Снизьте, пожалуйста, ставки"}));
+    }
+
     void onlyWhatReachesTheScreenIsHeard_data()
     {
         QTest::addColumn<QStringList>("steps"); // captions, "|" for a Refresh, "*" for the whole window repainted

@@ -193,7 +193,13 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return QRect(); }
     QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override { return QAccessible::State(); }
+    // It shows while its status does (on a window that shows).
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = state.offscreen = m_status->state().invisible;
+        return state;
+    }
 
 private:
     QAccessibleInterface* m_status;

@@ -25,10 +25,10 @@ namespace vcl {
 
 namespace {
 
-// How long a key waits for the screen reader's answer, which may come only once
-// it has spoken (the registry asks it synchronously); a key not answered by
-// then is the game's.
-constexpr int kAnswerTimeout = 3000;
+// How long a key waits for the screen reader's answer (the registry asks it
+// synchronously, and a screen reader busy reading may take a few hundred
+// milliseconds, past Qt's 100); a key not answered by then is the game's.
+constexpr int kAnswerTimeout = 1000;
 
 enum class Verdict { Pending, Kept, Passed };
 
