@@ -86,25 +86,28 @@ class OrcaGame(unittest.TestCase):
         self.assertTrue(self.says("Деньги шулера(руб) 100")(said))
         before_the_pick = list(self.transcript)
 
-        # The pick, with the middle arrow's key: the cheat's word, then the outcome in the purses.
+        # The pick, with the middle arrow's key: the cheat's word, then the outcome in the purses,
+        # in the same frame for a right guess, a second later for a wrong one.
         self.step("2")
-        said = self.hear("the outcome", lambda said: len(news(said)) >= 2 and "Деньги шулера" in news(said)[-1])
-        self.assertEqual(news(said)[0], "Продолжим")
-        outcome = news(said)[1]
-        won = outcome == "Деньги шулера(руб) 0. Ваши деньги(руб) 200"
-        self.assertIn(outcome, ["Деньги шулера(руб) 0. Ваши деньги(руб) 200",
-                                "Деньги шулера(руб) 200. Ваши деньги(руб) 0"])
+        said = self.hear("the outcome", lambda said: "Деньги шулера" in " ".join(news(said)))
+        outcome = ". ".join(news(said))
+        self.assertIn(outcome, ["Продолжим. Деньги шулера(руб) 0. Ваши деньги(руб) 200",
+                                "Продолжим. Деньги шулера(руб) 200. Ваши деньги(руб) 0"])
+        won = outcome.endswith("200")
 
         # The game-over window is read whole as it opens, its OK focused.
         said = self.hear("the game-over window", self.says("ОК push button"))
-        text = " ".join(spoken for _, spoken in said)
+        text = " ".join(" ".join(spoken.split()) for _, spoken in said)
         self.assertIn("Конец игры", text)
         self.assertIn("Я разорён. Вы победили!" if won else "Я выиграл! А Вы разорены.", text)
         self.step("space")
         self.assertEqual(s.exit_status(timeout=20), 0)
 
         self.assertFalse([spoken for _, spoken in before_the_pick if "Шарик" in spoken], "the ball was named")
-        self.assertNotIn("keyEvent", s.app_output())
+        # Nothing about keys or the bridge on standard error (Qt's own bridge wrote keyEventError lines).
+        complaints = [line for line in s.app_output().splitlines()
+                      if any(word in line.lower() for word in ("keyevent", "qspi", "atspi", "accessib"))]
+        self.assertEqual(complaints, [])
         print("\nWhat Orca said (why: what):")
         for why, spoken in self.transcript:
             print("  %s: %s" % (why, spoken))
