@@ -18,7 +18,8 @@ CHECK_PACKAGES = $(PLAY_PACKAGES) clang-$(ASAN_CLANG) libclang-rt-$(ASAN_CLANG)-
                  metacity openbox icewm xfwm4 xfconf dbus dbus-x11 imagemagick \
                  mutter kwin-wayland kwin-style-breeze xwayland weston \
                  desktop-file-utils appstream dpkg-dev file debhelper lintian man-db \
-                 at-spi2-core python3-pyatspi python3-gi sway grim wtype
+                 at-spi2-core python3-pyatspi python3-gi sway grim wtype \
+                 orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 
 .PHONY: play check deps-play deps-check build build-asan build-nox build-play screenshots clean \
         windows deps-windows check-windows

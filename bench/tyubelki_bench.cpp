@@ -18,7 +18,7 @@
 //                         plays the same frames and waits (tyubelki_floor.cpp)
 //   waits [rounds]        how late the game's waits end: the shuffle at stake 10
 //                         played rounds times with its real waits (13 to 24 ms
-//                         each, the desktop served every 4 ms meanwhile), each
+//                         each, the desktop served every millisecond meanwhile), each
 //                         wait timed from its call to its return; the second
 //                         with the ball shown and the player's hand are not
 //                         waited. Prints the median, the 99th percentile and

@@ -17,6 +17,9 @@ namespace {
 // The generator is seeded once, when the table's module starts.
 const bool randomized = (Randomize(), true);
 
+// The cheat's second question, which also names the entry box for a screen reader.
+const String kAskAmount = "Сколько у Вас рублей?";
+
 int Purse(const TLabel* purse) { return StrToInt(purse->Caption()); }
 
 void AddToPurse(TLabel* purse, int rubles) { purse->SetCaption(IntToStr(Purse(purse) + rubles)); }
@@ -50,7 +53,8 @@ void TForm1::Button3Click()
         Edit1->SetText("");
         Button3->Hide();
         Button4->Show();
-        Label2->SetCaption("Сколько у Вас рублей?");
+        Label2->SetCaption(kAskAmount);
+        Edit1->SetAccessibleName(kAskAmount);
         Edit1->SetFocus();
         return;
     }
@@ -63,7 +67,8 @@ void TForm1::Button3Click()
     Label2->SetCaption("А карман у Вас не пустой?");
     Refresh();
     Sleep(2000);
-    Label2->SetCaption("Сколько у Вас рублей?");
+    Label2->SetCaption(kAskAmount);
+    Edit1->SetAccessibleName(kAskAmount);
     Edit1->SetEnabled(true);
     Edit1->SetFocus();
     Button4->Show();

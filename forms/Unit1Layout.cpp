@@ -19,7 +19,7 @@ TShape* NewCup(TForm* form, int left)
     return cup;
 }
 
-TSpeedButton* NewArrow(TForm* form, int left, const String& name)
+TSpeedButton* NewArrow(TForm* form, int left, const String& name, const String& key)
 {
     auto* arrow = new TSpeedButton(form);
     arrow->SetBounds(left, 280, 25, 25);
@@ -30,6 +30,7 @@ TSpeedButton* NewArrow(TForm* form, int left, const String& name)
     arrow->SetCaption(String(QChar(0xE9))); // an upward arrow in the symbol font
     arrow->Hide();
     arrow->SetAccessibleName(name);
+    arrow->SetShortCut(key); // the keyboard's way to the pick
     return arrow;
 }
 
@@ -76,9 +77,9 @@ void TForm1::CreateTable()
     Label2 = NewLabel(this, 0, 64, "           Как Вас зовут?", -24);
     Label2->SetLiveStatus(true); // a screen reader speaks each message
 
-    SpeedButton1 = NewArrow(this, 35, "Стрелка под левым стаканом");
-    SpeedButton2 = NewArrow(this, 135, "Стрелка под средним стаканом");
-    SpeedButton3 = NewArrow(this, 235, "Стрелка под правым стаканом");
+    SpeedButton1 = NewArrow(this, 35, "Стрелка под левым стаканом", "1");
+    SpeedButton2 = NewArrow(this, 135, "Стрелка под средним стаканом", "2");
+    SpeedButton3 = NewArrow(this, 235, "Стрелка под правым стаканом", "3");
 
     Image1 = new TImage(this);
     Image1->SetBounds(240, 0, 64, 64);
@@ -112,12 +113,16 @@ void TForm1::CreateTable()
     Label11 = NewLabel(this, 408, 344, "");
     Label12 = NewLabel(this, 312, 176, "0");
     Label13 = NewLabel(this, 352, 176, "-ая игра");
+    // A screen reader announces each new amount of a purse, after its title.
+    Label9->SetLiveValue(Label8);
+    Label11->SetLiveValue(Label10);
 }
 
 void TForm1::CreateControls()
 {
     Edit1 = new TEdit(this);
     Edit1->SetBounds(312, 72, 137, 21);
+    Edit1->SetAccessibleName("Как Вас зовут?"); // a screen reader names the entry by the question it answers
     Button3 = NewButton(this, 464, 72, 41, 25, "OK");
     Button3->OnClick = [this] { Button3Click(); };
     Button4 = NewButton(this, 456, 72, 41, 25, "OK");

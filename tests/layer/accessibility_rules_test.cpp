@@ -137,17 +137,21 @@ private slots:
     }
 
     // Painted over, the label tells nothing of its new caption; it tells that it
-    // came into sight, and went out of it, each time.
+    // came into sight, as a new object each time, and went out of it.
     void aCoveredControlTellsNothingUntilItComesIntoSight()
     {
         TCoverForm form("rectangle");
         form.Show();
         QApplication::processEvents();
-        QAccessibleInterface* label = Find(&form, form.Label);
         std::vector<QAccessible::Event> told;
+        std::vector<QAccessible::Id> objects;
         QtSetAccessibilityHook([&](QAccessibleEvent* event) {
-            if (event->accessibleInterface() == label)
-                told.push_back(event->type());
+            QAccessibleInterface* label = Find(&form, form.Label);
+            if (event->accessibleInterface() != label)
+                return;
+            told.push_back(event->type());
+            if (event->type() == QAccessible::ObjectShow)
+                objects.push_back(QAccessible::uniqueId(label));
         });
         form.Label->SetCaption("Новое");
         form.Refresh();
@@ -162,18 +166,19 @@ private slots:
         const std::vector<QAccessible::Event> expected = {QAccessible::ObjectShow, QAccessible::NameChanged,
                                                           QAccessible::ObjectHide, QAccessible::ObjectShow};
         QCOMPARE(told, expected);
-        QCOMPARE(label->text(QAccessible::Name), QStringLiteral("Ещё новее"));
+        QCOMPARE(objects.size(), 2u);
+        QVERIFY(objects[0] != objects[1]);
+        QCOMPARE(Find(&form, form.Label)->text(QAccessible::Name), QStringLiteral("Ещё новее"));
     }
 
     // The curtains hide the hands until a hand comes out from under them.
     void aHandIsSeenOnlyOutOfItsCurtain()
     {
-        QAccessibleInterface* hand = Find(Form1, Form1->Image4);
-        QVERIFY(!Seen(hand));
+        QVERIFY(!Seen(Find(Form1, Form1->Image4)));
         Form1->Image4->SetTop(205);
-        QVERIFY(Seen(hand));
+        QVERIFY(Seen(Find(Form1, Form1->Image4)));
         Form1->Image4->SetTop(125);
-        QVERIFY(!Seen(hand));
+        QVERIFY(!Seen(Find(Form1, Form1->Image4)));
     }
 
     // At every wait of a round, from the ball shown under the middle cup to the
@@ -185,11 +190,12 @@ private slots:
         game->SignUp("Вася", "500");
         Form1->SpinEdit1->SetValue(5);
         QAccessibleInterface* window = WindowOf(Form1);
-        QAccessibleInterface* ball = Find(Form1, Form1->Shape4);
         const TShape* cups[] = {Form1->Shape1, Form1->Shape2, Form1->Shape3};
+        // Assistive technology has met the ball before the round.
+        QVERIFY(Find(Form1, Form1->Shape4));
         std::vector<QAccessible::Event> told;
         QtSetAccessibilityHook([&](QAccessibleEvent* event) {
-            if (event->accessibleInterface() == ball)
+            if (event->accessibleInterface() == Find(Form1, Form1->Shape4))
                 told.push_back(event->type());
         });
         QStringList leaks;
@@ -202,7 +208,7 @@ private slots:
             }
             if (!Form1->Shape4->Visible()) {
                 ++covered;
-                if (Seen(ball))
+                if (Seen(Find(Form1, Form1->Shape4)))
                     leaks << "the covered ball";
             }
             for (const TShape* cup : cups) {

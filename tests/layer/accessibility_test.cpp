@@ -1,7 +1,8 @@
-// What assistive technology sees of the game: each window a frame named by its
-// caption, its painted controls as children in creation order, the message line
-// announced once per message that reaches the screen, and the arrows pressed as
-// the mouse clicks them.
+// What assistive technology sees of the game: the table a frame named by its
+// caption and the side windows alerts, their painted controls as children in
+// creation order, the news of each frame (the message line's remark and the
+// purses' new amounts) announced once as it reaches the screen, and the arrows
+// pressed as the mouse clicks them, or by their keys.
 
 #include "Accessibility.h"
 #include "AccessibleTree.h"
@@ -16,38 +17,38 @@ namespace {
 
 struct Heard {
     long long clock;
-    QString removed;
-    QString inserted;
-    QString name; // the line's name and text when it was heard
+    QString news; // as a screen reader speaks it
+    QString name; // the message line's name and text when it was heard
     QString text;
-    bool renamed; // a client that keeps names was told of the new one
+    bool renamed; // a client that keeps names was told the line's new one first
+    bool inLine; // the news is the message line's child
 };
 
-// Records what the game tells assistive technology, as a screen reader would hear it
-// (offscreen, Qt itself delivers nothing: no assistive technology is there).
+// Records the news the game tells assistive technology, as a screen reader would hear
+// it (offscreen, Qt itself delivers nothing: no assistive technology is there).
 std::vector<Heard> heard;
-QAccessibleInterface* listenedTo = nullptr;
+bool lineRenamed = false;
 GameFixture* game = nullptr;
 
 void Record(QAccessibleEvent* event)
 {
-    if (event->accessibleInterface() != listenedTo)
+    QAccessibleInterface* told = event->accessibleInterface();
+    if (event->type() == QAccessible::NameChanged && told->role() == QAccessible::StatusBar)
+        lineRenamed = true;
+    if (event->type() != QAccessible::ObjectShow || told->role() != QAccessible::Notification)
         return;
-    if (event->type() == QAccessible::NameChanged && !heard.empty())
-        heard.back().renamed = true;
-    if (event->type() != QAccessible::TextUpdated)
-        return;
-    const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
-    QAccessibleTextInterface* text = listenedTo->textInterface();
-    heard.push_back({game->clock, update->textRemoved(), update->textInserted(), listenedTo->text(QAccessible::Name),
-                     text->text(0, text->characterCount()), false});
+    QAccessibleInterface* line = Find(Form1, Form1->Label2);
+    QAccessibleTextInterface* text = line->textInterface();
+    heard.push_back({game->clock, told->text(QAccessible::Name), line->text(QAccessible::Name),
+                     text->text(0, text->characterCount()), lineRenamed, told->parent() == line && line->child(0) == told});
+    lineRenamed = false;
 }
 
 QStringList Inserted()
 {
     QStringList texts;
     for (const Heard& h : heard)
-        texts << h.inserted;
+        texts << h.news;
     return texts;
 }
 
@@ -70,14 +71,12 @@ private slots:
         game = new GameFixture;
         vcl::QtSetAccessibilityHook(Record);
         heard.clear();
-        listenedTo = Find(Form1, Form1->Label2);
-        QVERIFY(listenedTo);
+        lineRenamed = false;
     }
 
     void cleanup()
     {
         vcl::QtSetAccessibilityHook({});
-        listenedTo = nullptr;
         delete game;
         game = nullptr;
     }
@@ -141,8 +140,14 @@ private slots:
         }
 
         // Places on the screen follow the controls; what shows follows their visibility.
-        QAccessibleInterface* arrow = window->child(6);
+        // A control that comes into sight does so as a new object, in the old one's place.
+        QAccessibleInterface* hidden = window->child(6);
+        const QAccessible::Id hiddenId = QAccessible::uniqueId(hidden);
         Form1->SpeedButton1->Show();
+        QAccessibleInterface* arrow = window->child(6);
+        QVERIFY(QAccessible::uniqueId(arrow) != hiddenId);
+        QVERIFY(!QAccessible::accessibleInterface(hiddenId));
+        QCOMPARE(arrow->text(QAccessible::Name), QStringLiteral("Стрелка под левым стаканом"));
         QVERIFY(!arrow->state().invisible);
         const QPoint corner = Form1->QtSurface()->mapToGlobal(QPoint(35, 280));
         QCOMPARE(arrow->rect(), QRect(corner, QSize(25, 25)));
@@ -175,7 +180,8 @@ private slots:
         vcl::TForm* forms[] = {nullptr, nullptr, Form2, Form3, Form4, Form5};
         forms[form]->Show();
         QAccessibleInterface* window = WindowOf(forms[form]);
-        QCOMPARE(window->role(), QAccessible::Window);
+        // Opened over the table, each is an alert, read whole as it opens.
+        QCOMPARE(window->role(), QAccessible::AlertMessage);
         QCOMPARE(window->text(QAccessible::Name), caption);
         QStringList read;
         for (int i = 0; i < window->childCount(); ++i) {
@@ -217,28 +223,59 @@ private slots:
     void theMessagesOfAPauseAreHeardWhileItLasts()
     {
         // An empty name: the cheat's three remarks with two seconds between them. Each
-        // is heard once, with its text, as it reaches the screen, before the pause after it.
+        // is heard once, by itself, as it reaches the screen, before the pause after it.
         Form1->Button3->QtClick();
         QCOMPARE(Inserted(), QStringList({"Мистер Пустое Место?", "А карман у Вас не пустой?",
                                           "Сколько у Вас рублей?"}));
         QCOMPARE(heard[0].clock + 2000, heard[1].clock);
         QCOMPARE(heard[1].clock + 2000, heard[2].clock);
-        QCOMPARE(heard[0].removed, kAskName);
-        QCOMPARE(heard[2].removed, QStringLiteral("А карман у Вас не пустой?"));
         QCOMPARE(game->waits, std::vector<int>({2000, 2000}));
 
-        // A message set without a Refresh is heard when the window paints it after the handler.
+        // A message set without a Refresh is heard when the window paints it after the
+        // handler; the purses filled in the same frame as a remark are told with it, in order.
         Form1->Edit1->SetText("100");
         Form1->Button4->QtClick();
         QCOMPARE(Inserted().size(), 4);
         QApplication::processEvents();
-        QCOMPARE(Inserted().mid(3), QStringList({"ОК! У меня столько же", "Делайте ставки и начнем"}));
-        // Each time, the line's name and text are the message heard, and the name is told anew.
+        QCOMPARE(Inserted().mid(3), QStringList({"ОК! У меня столько же. Деньги шулера(руб) 100. Ваши деньги(руб) 100",
+                                                 "Делайте ставки и начнем"}));
+        // Each time the news is the line's child, and the line's name and text are its
+        // remark, told anew to a client that keeps names before the news shows.
         for (const Heard& h : heard) {
-            QCOMPARE(h.name, h.inserted);
-            QCOMPARE(h.text, h.inserted);
+            QVERIFY2(h.news.startsWith(h.name), qPrintable(h.news));
+            QCOMPARE(h.text, h.name);
             QVERIFY(h.renamed);
+            QVERIFY(h.inLine);
         }
+    }
+
+    // The purses' news: a settlement's new amounts, after their titles; a purse
+    // changed and changed back before the frame is painted tells nothing.
+    void aPursesNewAmountIsHeardWithItsTitle()
+    {
+        game->SignUp("Вася", "500");
+        QApplication::processEvents();
+        heard.clear();
+        Form1->Label11->SetCaption("700");
+        Form1->Label9->SetCaption("300");
+        Form1->Refresh();
+        Form1->Label9->SetCaption("200");
+        Form1->Label9->SetCaption("300");
+        Form1->Refresh();
+        QCOMPARE(Inserted(), QStringList({"Деньги шулера(руб) 300. Ваши деньги(руб) 700"}));
+    }
+
+    // A refused stake: "Играем" never reaches the screen, the refusal does, once the
+    // handler has returned.
+    void aRefusedStakeIsHeard()
+    {
+        game->SignUp("Вася", "100");
+        QApplication::processEvents();
+        heard.clear();
+        Form1->SpinEdit1->SetValue(2);
+        Form1->Button1->QtClick();
+        QApplication::processEvents();
+        QCOMPARE(Inserted(), QStringList({"Снизьте, пожалуйста, ставки"}));
     }
 
     void onlyWhatReachesTheScreenIsHeard_data()
@@ -319,11 +356,50 @@ private slots:
         QAccessibleActionInterface* action = arrow->actionInterface();
         QVERIFY(action);
         QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        // The key that presses it is told with the press.
+        QCOMPARE(action->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{"2"});
         action->doAction(QAccessibleActionInterface::pressAction());
         // Like a click, the press waits in the queue: the caller is answered first.
         QCOMPARE(clicked, 0);
         QApplication::processEvents();
         QCOMPARE(clicked, clicks);
+    }
+
+    // The arrows' keys, 1 to 3 from the left, pick a cup as a click on the arrow
+    // does, and only then: typed on the table, or on a focused control that has
+    // no use for them; not while the arrows are hidden, nor on a hidden table.
+    void anArrowIsPickedByItsKey_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("picked"); // the slot, 0 for none
+        QTest::newRow("2 on the table") << "2" << "window" << "shown" << 2;
+        QTest::newRow("3 on the table") << "3" << "window" << "shown" << 3;
+        QTest::newRow("1 on a focused button") << "1" << "button" << "shown" << 1;
+        QTest::newRow("4") << "4" << "window" << "shown" << 0;
+        QTest::newRow("2, arrows hidden") << "2" << "window" << "hidden" << 0;
+        QTest::newRow("2, arrows disabled") << "2" << "window" << "disabled" << 0;
+        QTest::newRow("2, table hidden") << "2" << "window" << "table hidden" << 0;
+    }
+    void anArrowIsPickedByItsKey()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, where);
+        QFETCH(QString, state);
+        QFETCH(int, picked);
+        int clicked = 0;
+        vcl::TSpeedButton* arrows[] = {Form1->SpeedButton1, Form1->SpeedButton2, Form1->SpeedButton3};
+        for (int slot = 1; slot <= 3; ++slot) {
+            arrows[slot - 1]->OnClick = [&clicked, slot] { clicked = slot; };
+            arrows[slot - 1]->SetVisible(state != "hidden");
+            arrows[slot - 1]->SetEnabled(state != "disabled");
+        }
+        if (state == "table hidden")
+            Form1->Hide();
+        QWidget* target = where == "button" ? Form1->Button2->QtWidget() : Form1->QtWindow();
+        QTest::keyClick(target, typed.at(0).toLatin1());
+        QCOMPARE(clicked, picked);
     }
 
     void aRoundIsPlayedWithTheArrowsAction()

@@ -1,5 +1,6 @@
 #include "Desktop.h"
 
+#include "AtSpi.h"
 #include "Backend.h"
 
 #include <QApplication>
@@ -49,6 +50,19 @@ std::string NoDisplayNamed()
     return named + " is set)";
 }
 
+// The application: every event passes here first, before Qt's own handling and
+// before any filter, so that a screen reader's keys are the layer's to pass on
+// (AtSpi.h) before Qt's bridge would.
+class QtGameApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        return QtAtSpiTakeKey(receiver, event) || QApplication::notify(receiver, event);
+    }
+};
+
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     // Qt gives up on its window system: say which display could not be
@@ -87,7 +101,7 @@ std::unique_ptr<QApplication> QtOpenDesktop(int& argc, char** argv)
     }
     QtBackendInUse().Prepare();
     const QtMessageHandler previous = qInstallMessageHandler(HoldStartMessage);
-    auto application = std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<QApplication> application = std::make_unique<QtGameApplication>(argc, argv);
     qInstallMessageHandler(previous);
     // Started after all: Qt's messages go out as they would have.
     std::lock_guard lock(heldMutex);

@@ -160,9 +160,14 @@ protected:
     }
 
     // The window itself holds the focus when no control has it. Keys then do
-    // nothing but Tab, which moves to the controls: the window's scroll bars do
-    // not follow the keyboard.
-    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+    // nothing but Tab, which moves to the controls, and a painted button's
+    // shortcut, which a focused control that has no use for the key passes on
+    // here as well: the window's scroll bars do not follow the keyboard.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->isAutoRepeat() || !m_form->QtShortCut(event->text()))
+            event->ignore();
+    }
 
     void closeEvent(QCloseEvent* event) override
     {

@@ -15,6 +15,11 @@ public:
     void SetCaption(const String& caption);
     bool Flat() const { return m_flat; }
     void SetFlat(bool flat);
+    // A key that presses the button while its window has the keyboard and the
+    // button can be clicked (the keyboard's way to a button that takes no focus).
+    String ShortCut() const { return m_shortCut; }
+    void SetShortCut(const String& key) { m_shortCut = key; }
+    String QtShortCut() const override { return m_shortCut; }
     // Presses and releases the button as a click of the mouse at its centre
     // would, if such a click would reach it.
     void QtPress() override;
@@ -35,6 +40,7 @@ private:
     void SetState(bool hot, bool down);
 
     String m_caption;
+    String m_shortCut;
     bool m_flat = false;
     bool m_hot = false;
     bool m_down = false;

@@ -49,6 +49,14 @@ void TControl::SetEnabled(bool enabled)
     EnabledChanged();
 }
 
+void TControl::SetAccessibleName(const String& name)
+{
+    if (name == m_accessibleName)
+        return;
+    m_accessibleName = name;
+    Changed(TControlChange::Name);
+}
+
 void TControl::SetColor(TColor color)
 {
     m_color = color;

@@ -24,6 +24,7 @@ enum class TControlChange {
     Visibility, // shown or hidden
     Bounds, // moved or resized
     Text, // the text it shows reached the screen
+    Name, // what assistive technology calls it
 };
 
 class TControl {
@@ -63,7 +64,7 @@ public:
     // it; a shape or a picture without one is left out of what assistive
     // technology sees.
     String AccessibleName() const { return m_accessibleName; }
-    void SetAccessibleName(const String& name) { m_accessibleName = name; }
+    void SetAccessibleName(const String& name);
 
     // Qt-facing internals.
     QRect QtBounds() const { return m_bounds; }
@@ -78,6 +79,8 @@ public:
     // nothing unless the control can be used when the press comes.
     virtual bool QtPressable() const { return false; }
     virtual void QtPress() {}
+    // The key that presses it from the keyboard, for a control that has one.
+    virtual String QtShortCut() const { return {}; }
     // The text assistive technology reads and edits, for a control that has
     // one. An edit is the whole new text; the control takes it only as it
     // would take the same text typed, and only while it can be used.

@@ -14,6 +14,7 @@ namespace vcl {
 
 namespace {
 std::function<void(TForm*)> refreshHook;
+TForm::QtPaintedHook paintedHook = nullptr;
 } // namespace
 
 TForm::TForm()
@@ -143,6 +144,22 @@ void TForm::Refresh()
 }
 
 void TForm::QtSetRefreshHook(std::function<void(TForm*)> hook) { refreshHook = std::move(hook); }
+void TForm::QtSetPaintedHook(QtPaintedHook hook) { paintedHook = hook; }
+
+bool TForm::QtShortCut(const String& key)
+{
+    if (key.isEmpty() || !Visible())
+        return false;
+    for (auto it = m_graphic.rbegin(); it != m_graphic.rend(); ++it) {
+        TGraphicControl* control = *it;
+        if (control->QtUsable() && control->QtPressable()
+            && control->QtShortCut().compare(key, Qt::CaseInsensitive) == 0) {
+            control->QtPress();
+            return true;
+        }
+    }
+    return false;
+}
 
 TForm* TForm::QtFormOf(const QObject* window)
 {
@@ -227,6 +244,8 @@ void TForm::QtPaint(QPainter& painter, const QRegion& region)
         control->QtPaint(painter);
         painter.restore();
     }
+    if (paintedHook)
+        paintedHook(this);
 }
 
 TGraphicControl* TForm::QtControlAt(const QPoint& point) const

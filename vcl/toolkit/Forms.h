@@ -94,6 +94,12 @@ public:
     static TForm* QtFormOf(const QObject* window);
     // Watches every Refresh of every form (tests record frames with it).
     static void QtSetRefreshHook(std::function<void(TForm*)> hook);
+    // Hears the end of every paint of every form's window, once its controls
+    // have painted (assistive technology tells a frame's news then, in one).
+    using QtPaintedHook = void (*)(TForm* form);
+    static void QtSetPaintedHook(QtPaintedHook hook);
+    // Presses the usable painted control whose shortcut is the key; false if none.
+    bool QtShortCut(const String& key);
 
 private:
     void ApplyGeometry();

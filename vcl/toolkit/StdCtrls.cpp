@@ -106,8 +106,12 @@ void TLabel::QtPaint(QPainter& painter)
     }
     // A fixed box cuts the caption at its edges instead of wrapping it.
     painter.drawText(m_autoSize ? box : QRect(0, 0, 32767, Height()), kLabelTextFlags | align, m_caption);
-    // Painted, the caption is on the screen: now it is news.
-    if (m_caption != m_announced) {
+    // Painted, the caption is on the screen: now it is news, unless it came
+    // with the window, as part of what the window shows when it opens.
+    if (!m_painted) {
+        m_painted = true;
+        m_announced = m_caption;
+    } else if (m_caption != m_announced) {
         const String before = m_announced;
         m_announced = m_caption;
         Changed(TControlChange::Text, QtShownText(before));

@@ -26,9 +26,13 @@ public:
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment alignment);
     // A live status (a message line): assistive technology announces each
-    // caption that reaches the screen, once.
+    // caption that reaches the screen, once, and reads it as the window's status.
     bool LiveStatus() const { return m_liveStatus; }
     void SetLiveStatus(bool live) { m_liveStatus = live; }
+    // A live value (a purse): assistive technology announces each new caption
+    // that reaches the screen after the caption of its title, once.
+    TLabel* LiveTitle() const { return m_liveTitle; }
+    void SetLiveValue(TLabel* title) { m_liveTitle = title; }
     // The control the caption names: assistive technology reads the caption
     // as that control's name.
     TWinControl* FocusControl() const { return m_focusControl; }
@@ -56,8 +60,10 @@ private:
     bool m_autoSize = true;
     TAlignment m_alignment = taLeftJustify;
     bool m_liveStatus = false;
+    TLabel* m_liveTitle = nullptr;
     TWinControl* m_focusControl = nullptr;
     String m_announced; // the caption assistive technology was last told of
+    bool m_painted = false; // once, its first caption was part of its window's first frame
 };
 
 // A push button. It acts on a click, or on Space or Enter while it has the

@@ -31,13 +31,15 @@ std::function<void()> waitService;
 thread_local bool servingWait = false;
 
 // How often a wait lets the service run, and how close to its deadline it no
-// longer does: a window manager's ping is answered within a few milliseconds.
+// longer does: a window manager's ping is answered within a millisecond, and so
+// is each question of a screen reader, which asks dozens one after the other
+// for one remark it speaks (every 4 ms, it spoke a key's command seconds late).
 // A call may take long (a screen reader walking the table, a burst of the
 // window system's news), so the service also stays away from the deadline by
-// what it has lately cost: the longest of its recent calls, forgotten by an
-// eighth at each chance to run, taken or not, so that one costly call guards
-// the next few waits and no more.
-constexpr auto kServiceEvery = std::chrono::milliseconds(4);
+// what it has lately cost: the longest of its recent calls, forgotten by a
+// thirty-second at each chance to run, taken or not (an eighth every 4 ms), so
+// that one costly call guards the next few waits and no more.
+constexpr auto kServiceEvery = std::chrono::milliseconds(1);
 constexpr auto kServiceLead = std::chrono::milliseconds(1);
 std::chrono::steady_clock::duration serviceCost{};
 
@@ -91,9 +93,9 @@ void WaitOrEnd(int ms)
             servingWait = true;
             waitService();
             servingWait = false;
-            serviceCost = std::max(std::chrono::steady_clock::now() - now, serviceCost - serviceCost / 8);
+            serviceCost = std::max(std::chrono::steady_clock::now() - now, serviceCost - serviceCost / 32);
         } else {
-            serviceCost -= serviceCost / 8;
+            serviceCost -= serviceCost / 32;
         }
     }
 }

@@ -136,10 +136,12 @@ def application(name="tyubelki", timeout=20.0):
 
 
 def frame(app, caption, timeout=20.0):
-    """The game's window with this caption, once it shows."""
+    """The game's window with this caption, once it shows: the table is a frame, the windows
+    opened over it alerts."""
     def find():
         for window in app:
-            if window is not None and window.name == caption and role_name(window) == "frame" and showing(window):
+            if window is not None and window.name == caption and role_name(window) in ("frame", "alert") \
+                    and showing(window):
                 return window
         return None
     return poll("the window \"%s\"" % caption, find, timeout)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A whole game read and played through AT-SPI, as a screen reader's user would: the message
-line read and heard, the sign-up typed into the entry and confirmed with "OK", the purses
-read, a round started and an arrow pressed by its action, and the game-over window read.
+line read and its news heard (a notification inside it, each remark once, with the purses'
+new amounts), the sign-up typed into the entry and confirmed with "OK", the purses read, a
+round started and an arrow pressed by its action, and the game-over window read.
 On the way, what a script could try: the stake selector, named by its label, takes no text
 and no number outside 1 to 50; the hidden table's "Выход" cannot be pressed while "О
 программе" shows; every control's parent is the window that lists it; and at no moment of
@@ -41,19 +42,18 @@ class AccessibleGame(unittest.TestCase):
         pump(0.5)  # the game learns that somebody listens
 
     def listen_to(self, line):
-        """Records the texts inserted into the message line, as a screen reader hears them, and
-        counts the times a client that keeps names is told the line's name changed."""
+        """Records the news shown inside the message line, as a screen reader hears it, and the
+        names a client that keeps names is told the line changed to."""
         heard = []
-        self.renamed = 0
+        self.renamed = []
 
         def hear(event):
-            if event.source != line:
-                return
-            if event.type.startswith("object:text-changed:insert"):
-                heard.append(event.any_data)
-            else:
-                self.renamed += 1
-        self.listen("object:text-changed:insert", hear)
+            if event.type.startswith("object:state-changed:showing") and event.detail1:
+                if _quietly(lambda: event.source.getRoleName()) == "notification" and event.source.parent == line:
+                    heard.append(event.source.name)
+            elif event.source == line:
+                self.renamed.append(event.any_data)
+        self.listen("object:state-changed:showing", hear)
         self.listen("object:property-change:accessible-name", hear)
         return heard
 
@@ -105,19 +105,21 @@ class AccessibleGame(unittest.TestCase):
         and what was told of the ball."""
         import pyatspi
         from gi.repository import Atspi
-        objects = children(table)
-        ball = next(acc for acc in objects if acc.name == "Шарик")
-        arrow = next(acc for acc in objects if acc.name == "Стрелка под левым стаканом")
+
+        def named(name):
+            """The table's child of that name now: one that comes into sight is a new object."""
+            return next(acc for acc in children(table) if acc.name == name)
+        named("Шарик")  # met before the round
         told = []
 
         def tell(event):
-            if event.source == ball:
+            if event.type.startswith("object:state-changed:showing") and _quietly(lambda: event.source.name) == "Шарик":
                 told.append((event.type, event.detail1))
         self.listen("object", tell)
 
         def extents(acc):
             """The box on the screen; None for an object that offers no place (Qt offers none for
-            a painted control it first told of while unseen)."""
+            a painted control out of sight when first asked)."""
             if "Component" not in acc.get_interfaces():
                 return None
             box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -132,14 +134,14 @@ class AccessibleGame(unittest.TestCase):
         # A call waits for the busy game no longer than a moment.
         Atspi.set_timeout(20, 15000)
         try:
-            while not _quietly(lambda: showing(arrow)):
+            while not _quietly(lambda: showing(named("Стрелка под левым стаканом"))):
                 pump(0.1)
                 if ("object:state-changed:showing", 0) in told:
-                    moments.append([read(ball)])
+                    moments.append([read(named("Шарик"))])
         finally:
             Atspi.set_timeout(800, 15000)  # libatspi's own
-        moments.append([read(acc) for acc in objects])
-        return moments, told, arrow
+        moments.append([read(acc) for acc in children(table)])
+        return moments, told, named("Стрелка под левым стаканом")
 
     def test_a_whole_game_through_assistive_technology(self):
         table = frame(self.app, "Тюбельки")
@@ -155,8 +157,8 @@ class AccessibleGame(unittest.TestCase):
         poll("the entry to come back", lambda: enabled(entry))
         pump(0.5)
         self.assertEqual(heard, NAME_MOCKED)
-        # A client that keeps names is told of each one: the name it keeps and the text agree.
-        self.assertEqual(self.renamed, len(NAME_MOCKED))
+        # A client that keeps names is told each one, with the name: the name it keeps and the text agree.
+        self.assertEqual(self.renamed, NAME_MOCKED)
         self.assertEqual((line.name, text_of(line)), (NAME_MOCKED[-1], NAME_MOCKED[-1]))
         self.assertEqual(following(table, "Ваши деньги(руб)").name, "")
 
@@ -164,7 +166,8 @@ class AccessibleGame(unittest.TestCase):
         entry.queryEditableText().setTextContents("100")
         press(showing_button(table, "OK"))
         poll("the table to open", lambda: line.name == "Делайте ставки и начнем" and len(heard) >= 5)
-        self.assertEqual(heard[3:], ["ОК! У меня столько же", "Делайте ставки и начнем"])
+        self.assertEqual(heard[3:], ["ОК! У меня столько же. Деньги шулера(руб) 100. Ваши деньги(руб) 100",
+                                     "Делайте ставки и начнем"])
         cheat = following(table, "Деньги шулера(руб)")
         player = following(table, "Ваши деньги(руб)")
         self.assertEqual((cheat.name, player.name), ("100", "100"))

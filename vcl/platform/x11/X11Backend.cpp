@@ -1,7 +1,9 @@
 // The X11 backend: what the layer asks of the X server and reads from it
 // beside Qt.
 
+#include "AtSpi.h"
 #include "Backend.h"
+#include "System.h"
 #include "unix/DesktopConnection.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace vcl {
 
@@ -64,6 +67,9 @@ QRegion Logical(const QRegion& device, qreal ratio)
 // keeps a connection of its own on which it asks to hear of the
 // same areas of the windows it watches, and reads only those, without waiting:
 // no input, close request, timer or posted event of the program is touched by it.
+// It hears the keys typed in those windows there too: during a sequence they
+// are offered to the screen reader at once (AtSpi.h), while Qt's own copies
+// wait for the sequence's end as all input does.
 class XExposures {
 public:
     XExposures(const XExposures&) = delete;
@@ -87,11 +93,11 @@ public:
             return {};
         const auto id = static_cast<xcb_window_t>(window->winId());
         if (m_watched.insert(id).second) {
-            const uint32_t mask = XCB_EVENT_MASK_EXPOSURE;
+            const uint32_t mask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
             xcb_change_window_attributes(m_connection, id, XCB_CW_EVENT_MASK, &mask);
             xcb_flush(m_connection);
         }
-        Drain();
+        Drain(true);
         const auto found = m_exposed.find(id);
         if (found == m_exposed.end())
             return {};
@@ -121,25 +127,69 @@ private:
         // have reached Qt yet.
         m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read,
                                          QCoreApplication::instance());
-        QObject::connect(m_notifier, &QSocketNotifier::activated, [this] { Drain(); });
+        // Keys read while the event loop runs are Qt's to offer, as it delivers
+        // them; the notifier may fire in a wait's reading as well.
+        QObject::connect(m_notifier, &QSocketNotifier::activated, [this] { Drain(QtInWaitService()); });
+        ReadKeyboardMap();
         return true;
     }
 
-    void Drain()
+public:
+    // Reads what has come: uncovered areas are kept, and keys are offered to
+    // the screen reader when they come during a sequence.
+    void Drain(bool inSequence)
     {
         if (!m_connection)
             return;
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
             // Anything else that comes on this connection (an error about a
             // window gone meanwhile) is of no concern here.
-            if ((event->response_type & 0x7f) == XCB_EXPOSE) {
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_EXPOSE) {
                 const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
                 m_exposed[expose->window] += QRect(expose->x, expose->y, expose->width, expose->height);
+            } else if ((type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) && inSequence) {
+                const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+                QtAtSpiKeyReported(type == XCB_KEY_PRESS, key->detail, KeySymbol(key->detail, key->state), key->state,
+                                   key->time);
             }
             std::free(event);
         }
         if (xcb_connection_has_error(m_connection))
             Disconnect(); // the X server is gone; what becomes of the program is Qt's concern
+    }
+
+private:
+    // The key symbols of every key code, as the X server maps them.
+    void ReadKeyboardMap()
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        m_firstKeycode = setup->min_keycode;
+        const uint8_t count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr);
+        if (!map)
+            return;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
+        m_symbolsPerKey = map->keysyms_per_keycode;
+        m_symbols.assign(symbols, symbols + xcb_get_keyboard_mapping_keysyms_length(map));
+        std::free(map);
+    }
+
+    // The key's symbol under the modifiers: the shifted one with Shift, and on
+    // the keypad the digit with Num Lock.
+    unsigned KeySymbol(xcb_keycode_t keycode, uint16_t state) const
+    {
+        const auto at = [&](int column) -> unsigned {
+            const size_t index = static_cast<size_t>(keycode - m_firstKeycode) * m_symbolsPerKey + column;
+            return column < m_symbolsPerKey && index < m_symbols.size() ? m_symbols[index] : 0;
+        };
+        const unsigned plain = at(0);
+        const bool keypad = plain >= 0xff80 && plain <= 0xffbd;
+        bool shifted = (state & XCB_MOD_MASK_SHIFT) != 0;
+        if (keypad && (state & XCB_MOD_MASK_2))
+            shifted = !shifted;
+        return shifted && at(1) ? at(1) : plain;
     }
 
     void Disconnect()
@@ -158,6 +208,9 @@ private:
     QPointer<QSocketNotifier> m_notifier; // goes with the application
     std::unordered_set<xcb_window_t> m_watched;
     std::unordered_map<xcb_window_t, QRegion> m_exposed; // in the window system's pixels
+    std::vector<xcb_keysym_t> m_symbols; // the keyboard map, a row of symbols a key code
+    int m_symbolsPerKey = 0;
+    xcb_keycode_t m_firstKeycode = 0;
 };
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
@@ -216,6 +269,13 @@ public:
     QRegion TakeExposed(QWidget* window) override
     {
         return Logical(XExposures::Instance().Take(window), window->devicePixelRatioF());
+    }
+
+    // As any backend's, and the keys typed meanwhile are offered to the screen reader.
+    void ReadDuringWait() override
+    {
+        QtBackend::ReadDuringWait();
+        XExposures::Instance().Drain(true);
     }
 
     void AskNoTitleButtons(QWidget* window) override;
