@@ -12,6 +12,9 @@ namespace vcl {
 // Makes the waits as exact as the system allows (the timer's slack, its tick).
 void QtTuneTiming();
 
+// The folder that holds Qt's own translations (qtbase_ru.qm ...).
+QString QtQtTranslationsFolder();
+
 // Starts reading the system's font configuration on a thread of its own while
 // the toolkit connects to the desktop, where that reading is long. Called
 // before the application object exists, and only then.

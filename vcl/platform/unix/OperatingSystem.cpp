@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 
 #include <cstdio>
 #include <thread>
@@ -35,6 +36,9 @@ void QtTuneTiming()
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
 }
+
+// Where the system keeps Qt's translations (Debian's qt6-translations-l10n).
+QString QtQtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 void QtStartFontConfiguration()
 {

@@ -1,9 +1,16 @@
 #include "OperatingSystem.h"
 
+#include <QCoreApplication>
+
 namespace vcl {
 
 // Windows' timer has no slack to lower.
 void QtTuneTiming() {}
+
+// Qt's translations are shipped in the game's folder (Qt's own place for them
+// would be a folder beside Qt's prefix, which a game's folder does not have).
+QString QtQtTranslationsFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/translations"); }
+
 // Windows reads its fonts itself, with no configuration for the program to wait on.
 void QtStartFontConfiguration() {}
 void QtAwaitFontConfiguration() {}
