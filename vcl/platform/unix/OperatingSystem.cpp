@@ -37,6 +37,15 @@ void QtTuneTiming()
 #endif
 }
 
+long long QtTimerGranularity()
+{
+#ifdef __linux__
+    return prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
+#else
+    return 0; // a timer slack of its own is Linux's
+#endif
+}
+
 // Where the system keeps Qt's translations (Debian's qt6-translations-l10n).
 QString QtQtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
