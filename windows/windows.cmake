@@ -83,3 +83,12 @@ add_test(NAME wine_game
                  $<TARGET_FILE:winprobe>)
 set_tests_properties(wine_game PROPERTIES LABELS e2e TIMEOUT 400
                      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)
+
+# Every caption whole under Wine's own Windows platform at 96, 120, 144 and 192
+# dots per inch (100 to 200 %), in Xvfb with metacity.
+add_test(NAME wine_captions
+         COMMAND /usr/bin/python3 -B -m wine.test_wine_captions $<TARGET_FILE:captions_test>
+                 ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}
+                 ${cxx_runtime} ${thread_runtime})
+set_tests_properties(wine_captions PROPERTIES LABELS e2e TIMEOUT 400
+                     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)

@@ -4,12 +4,13 @@
 // it and inside its box where the box is fixed, the table's pictures whole
 // to their last row and column, and the arrows drawn where a click takes them.
 //
-//   captions_test [SCALE]
+//   captions_test SCALE            the windows scaled by Qt's scale factor
+//   captions_test --system SCALE   the scale the system gives (under Wine,
+//                                  Windows' dots per inch), which must be SCALE
 //
-// SCALE (1, 1.25, 1.5 or 2) scales the windows as Qt's scale factor does; it is
-// the test's own, not the environment's (Wine hands a Windows program no
-// variable whose name begins with QT_). Without it the scale is the system's:
-// under Wine, Windows' dots per inch.
+// SCALE is 1, 1.25, 1.5 or 2. The scale factor is the test's own, not the
+// environment's (Wine hands a Windows program no variable whose name begins
+// with QT_).
 
 #include "GameFixture.h"
 
@@ -26,6 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -227,15 +231,26 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc > 1) {
-        qputenv("QT_SCALE_FACTOR", argv[1]);
-        --argc;
-        argv[1] = argv[0];
-        ++argv;
+    const bool system = argc > 1 && std::strcmp(argv[1], "--system") == 0;
+    if (argc < 2 + system) {
+        std::fprintf(stderr, "usage: %s [--system] SCALE [TEST ARGUMENTS]\n", argv[0]);
+        return 2;
     }
-    QApplication app(argc, argv);
+    const char* scale = argv[1 + system];
+    if (!system)
+        qputenv("QT_SCALE_FACTOR", scale);
+    // The test's own arguments go; QtTest's stay.
+    int rest = argc - 1 - system;
+    argv[1 + system] = argv[0];
+    char** arguments = argv + 1 + system;
+    QApplication app(rest, arguments);
+    if (qGuiApp->devicePixelRatio() != std::atof(scale)) {
+        std::fprintf(stderr, "captions_test: the windows are scaled by %g, not %s\n", qGuiApp->devicePixelRatio(),
+                     scale);
+        return 1;
+    }
     Captions test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return QTest::qExec(&test, rest, arguments);
 }
 #include "captions_test.moc"
