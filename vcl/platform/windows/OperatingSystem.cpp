@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
+
 #include <windows.h>
 
 namespace vcl {
@@ -31,15 +33,18 @@ ULONG CoarsestResolution()
 // make a WaitForSingleObject of whole milliseconds, ended at Windows' timer
 // tick: 15.6 ms unless the process asks for finer. At stake 50 each of the
 // shuffle's waits is 4 ms or less, and would last a tick. The game asks for
-// Windows' finest period, 1 ms, for its whole life (Windows lets it go with the
-// process), and asks Windows 11 to keep honouring it while the window is
+// Windows' finest period, 1 ms, for its whole life, and asks Windows 11 to keep honouring it while the window is
 // covered or minimized, which it otherwise stops doing for a hidden program
 // (Windows 10, which keeps a hidden program's period, may refuse the request,
 // as Wine does: nothing is lost there).
 void QtTuneTiming()
 {
-    if (grantedPeriod == 0 && timeBeginPeriod(1) == TIMERR_NOERROR)
+    if (grantedPeriod == 0 && timeBeginPeriod(1) == TIMERR_NOERROR) {
         grantedPeriod = 1;
+        // Given back when the game ends the usual way, as Windows asks of every
+        // period; an end by _Exit leaves it to Windows, with the process.
+        std::atexit([] { timeEndPeriod(grantedPeriod); });
+    }
     PROCESS_POWER_THROTTLING_STATE keep{};
     keep.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;
     keep.ControlMask = PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION;
