@@ -5,7 +5,7 @@
  *   winprobe window CAPTION
  *       prints the window's place and size as Windows keeps them (the outer
  *       frame, caption bar included), its client area, the frame and caption
- *       Windows' own metrics give a window of its styles, and which title-bar
+ *       Windows' own metrics give a window of its styles at its DPI, and which title-bar
  *       styles it carries:
  *         outer LEFT TOP WIDTH HEIGHT
  *         client WIDTH HEIGHT
@@ -56,8 +56,9 @@ static int describe(HWND window)
     const DWORD exstyle = (DWORD)GetWindowLongPtrW(window, GWL_EXSTYLE);
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
-    /* The frame of a window without a menu bar, from a client area of nothing. */
-    AdjustWindowRectEx(&frame, style, FALSE, exstyle);
+    /* The frame of a window without a menu bar, from a client area of nothing,
+     * at the window's own scale. */
+    AdjustWindowRectExForDpi(&frame, style, FALSE, exstyle, GetDpiForWindow(window));
     printf("outer %ld %ld %ld %ld\n", outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
     printf("client %ld %ld\n", client.right, client.bottom);
     printf("frame %ld %ld %ld %ld\n", -frame.left, -frame.top, frame.right, frame.bottom);
