@@ -26,8 +26,10 @@ class WineCaptions(unittest.TestCase):
     def test_every_caption_whole_at_each_scale(self):
         prefix = WinePrefix()
         self.addCleanup(prefix.remove)
-        # wine-run.sh makes a prefix it has not made itself; this one is made.
+        # wine-run.sh makes a prefix it has not made itself, under a lock file
+        # beside it; this one is made.
         open(os.path.join(prefix.path, ".made"), "w").close()
+        self.addCleanup(lambda: os.path.exists(prefix.path + ".lock") and os.remove(prefix.path + ".lock"))
         session = WineSession(self.program, prefix, None).__enter__()
         self.addCleanup(session.close)
         for dpi, scale in ((96, "1"), (120, "1.25"), (144, "1.5"), (192, "2")):
