@@ -69,8 +69,6 @@ enable_language(C)
 add_executable(winprobe ${CMAKE_CURRENT_LIST_DIR}/winprobe.c)
 set_target_properties(winprobe PROPERTIES AUTOMOC OFF AUTORCC OFF)
 target_link_options(winprobe PRIVATE -municode -static)
-# UI Automation is reached through COM.
-target_link_libraries(winprobe PRIVATE ole32 oleaut32)
 
 # The game as a player gets it, under Wine in Xvfb with metacity: the installer
 # installs and uninstalls silently, the installed game plays a round, its

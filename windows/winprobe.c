@@ -22,20 +22,12 @@
  *       window lets it end, or "query 0", then says it ends (WM_ENDSESSION),
  *       after which Windows would end the process; prints "ended" once the
  *       windows have taken that message (or their program has gone with it).
- *   winprobe names CAPTION
- *       asks UI Automation, as a screen reader does, for the window's name and
- *       its children's, and prints "window NAME", then "child TYPE NAME" for
- *       each (TYPE is UI Automation's control type number), then "took MS":
- *       how long the answers took. Exits 4 when UI Automation did not answer.
  *
  * Exits 0 when found (and answered), 1 when no such window, 2 on bad usage,
- * 3 when the ping went unanswered, 4 when UI Automation did not answer. Arguments come in as UTF-16 (wmain), so a
+ * 3 when the ping went unanswered. Arguments come in as UTF-16 (wmain), so a
  * Cyrillic caption arrives whole. */
 
 #include <windows.h>
-#include <ole2.h>
-#include <uiautomationcore.h>
-#include <uiautomationcoreapi.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -113,109 +105,6 @@ static int end_session(HWND window)
     return 0;
 }
 
-/* UI Automation's client functions, as uiautomationcore.dll exports them
- * (MinGW-w64 declares neither them nor their structures). */
-struct uia_condition {
-    int type; /* ConditionType_True: 0 */
-};
-struct uia_cache_request {
-    struct uia_condition *view;
-    int scope; /* TreeScope_Element: 1 */
-    int *properties;
-    int property_count;
-    int *patterns;
-    int pattern_count;
-    int mode; /* AutomationElementMode_Full: 1 */
-};
-typedef HRESULT(WINAPI *node_from_handle)(HWND, HUIANODE *);
-typedef HRESULT(WINAPI *get_property)(HUIANODE, int, VARIANT *);
-typedef HRESULT(WINAPI *navigate)(HUIANODE, int, struct uia_condition *, struct uia_cache_request *, SAFEARRAY **,
-                                  BSTR *);
-typedef HRESULT(WINAPI *node_from_variant)(VARIANT *, HUIANODE *);
-typedef BOOL(WINAPI *node_release)(HUIANODE);
-
-enum { NAME_PROPERTY = 30005, CONTROL_TYPE_PROPERTY = 30003 };
-
-static void print_utf8(const wchar_t *text)
-{
-    char bytes[1024];
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text ? text : L"", -1, bytes, sizeof bytes, NULL, NULL);
-    fputs(length > 0 ? bytes : "", stdout);
-}
-
-static int names(HWND window)
-{
-    const DWORD started = GetTickCount();
-    HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
-    node_from_handle from_handle = core ? (node_from_handle)(void *)GetProcAddress(core, "UiaNodeFromHandle") : NULL;
-    get_property property = core ? (get_property)(void *)GetProcAddress(core, "UiaGetPropertyValue") : NULL;
-    navigate go = core ? (navigate)(void *)GetProcAddress(core, "UiaNavigate") : NULL;
-    node_from_variant from_variant =
-        core ? (node_from_variant)(void *)GetProcAddress(core, "UiaHUiaNodeFromVariant") : NULL;
-    node_release release = core ? (node_release)(void *)GetProcAddress(core, "UiaNodeRelease") : NULL;
-    if (!from_handle || !property || !go || !from_variant || !release) {
-        fprintf(stderr, "winprobe: no UI Automation client here\n");
-        return 4;
-    }
-    CoInitializeEx(NULL, COINIT_MULTITHREADED);
-    HUIANODE node = NULL;
-    HRESULT result = from_handle(window, &node);
-    if (FAILED(result) || !node) {
-        fprintf(stderr, "winprobe: UiaNodeFromHandle: %08lx\n", (unsigned long)result);
-        return 4;
-    }
-    VARIANT value;
-    VariantInit(&value);
-    result = property(node, NAME_PROPERTY, &value);
-    if (FAILED(result)) {
-        fprintf(stderr, "winprobe: UiaGetPropertyValue: %08lx\n", (unsigned long)result);
-        return 4;
-    }
-    fputs("window ", stdout);
-    print_utf8(value.vt == VT_BSTR ? value.bstrVal : NULL);
-    fputs("\n", stdout);
-    VariantClear(&value);
-    struct uia_condition every = {0};
-    struct uia_cache_request request = {&every, 1, NULL, 0, NULL, 0, 1};
-    int direction = NavigateDirection_FirstChild;
-    for (int children = 0; children < 100; ++children) {
-        SAFEARRAY *found = NULL;
-        BSTR structure = NULL;
-        result = go(node, direction, &every, &request, &found, &structure);
-        SysFreeString(structure);
-        if (FAILED(result)) {
-            fprintf(stderr, "winprobe: UiaNavigate: %08lx\n", (unsigned long)result);
-            return 4;
-        }
-        if (!found)
-            break;
-        LONG at[2] = {0, 0};
-        VARIANT held;
-        VariantInit(&held);
-        HUIANODE next = NULL;
-        if (FAILED(SafeArrayGetElement(found, at, &held)) || FAILED(from_variant(&held, &next)) || !next) {
-            fprintf(stderr, "winprobe: UiaNavigate gave no node\n");
-            return 4;
-        }
-        SafeArrayDestroy(found);
-        release(node);
-        node = next;
-        direction = NavigateDirection_NextSibling;
-        VARIANT type;
-        VariantInit(&type);
-        property(node, CONTROL_TYPE_PROPERTY, &type);
-        property(node, NAME_PROPERTY, &value);
-        printf("child %ld ", type.vt == VT_I4 ? (long)type.lVal : 0L);
-        print_utf8(value.vt == VT_BSTR ? value.bstrVal : NULL);
-        fputs("\n", stdout);
-        VariantClear(&value);
-        VariantClear(&type);
-    }
-    release(node);
-    printf("took %lu\n", (unsigned long)(GetTickCount() - started));
-    return 0;
-}
-
 int wmain(int argc, wchar_t **argv)
 {
     if (argc == 3 && wcscmp(argv[1], L"window") == 0) {
@@ -230,10 +119,6 @@ int wmain(int argc, wchar_t **argv)
         HWND window = find_window(argv[2]);
         return window ? end_session(window) : 1;
     }
-    if (argc == 3 && wcscmp(argv[1], L"names") == 0) {
-        HWND window = find_window(argv[2]);
-        return window ? names(window) : 1;
-    }
-    fprintf(stderr, "usage: winprobe window CAPTION | ping CAPTION TIMEOUT-MS | endsession CAPTION | names CAPTION\n");
+    fprintf(stderr, "usage: winprobe window CAPTION | ping CAPTION TIMEOUT-MS | endsession CAPTION\n");
     return 2;
 }

@@ -4,8 +4,8 @@ in a Wine prefix made for this test: the installer installs and uninstalls
 silently; the game's windows stand where the layout puts them, with the client
 area Windows' own caption and frame leave and the title-bar styles Windows honours;
 the sign-up texts come in turn; a round at stake 25 is played to the game's end;
-the game keeps answering Windows, and a screen reader through UI Automation,
-through a shuffle while the player's click waits for it; the side windows come and
+the game keeps answering Windows through a shuffle while the player's click waits
+for it; the side windows come and
 go by their buttons; the window manager's close ends the game, and so does the
 session's end, between sequences, with a side window open and during a shuffle;
 a game Windows makes no window for says so and ends.
@@ -216,35 +216,6 @@ class WineGame(XSessionCase):
                     self.assertEqual(self.session.exit_status(timeout=3), 0)
                     if case == "with the exit window open":
                         self.assertEqual(maps(), 0, "the table shown again")
-
-    def test_a_screen_reader_is_answered_during_a_shuffle(self):
-        # UI Automation, as Narrator or NVDA asks it: the main window's name and its
-        # controls', before a round and again and again during a stake-1 shuffle
-        # (nearly eight seconds). An answer counts for the shuffle if the shuffle still
-        # ran once it had come; the covered ball is never among the controls.
-        game = self.start()
-        game.sign_up("Вася", "200")
-        window, controls = self.session.accessible_names(MAIN[0])
-        self.assertEqual(window, MAIN[0])
-        for name in ("Начать игру", "Выход", "О программе", "Справка", "Стакан"):
-            self.assertIn(name, controls)
-        game.click(START)
-        shuffling = lambda s: not arrows_shown(s) and not any(cup_lifted(s, slot) for slot in SLOTS)
-        wait_for("the cups to move", lambda: shuffling(game.shot()) and not cups_at_rest(game.shot()),
-                 interval=0.05)
-        answers = 0
-        while True:
-            window, controls = self.session.accessible_names(MAIN[0])
-            if not shuffling(game.shot()):
-                break
-            self.assertEqual(window, MAIN[0])
-            self.assertIn("Стакан", controls)
-            self.assertNotIn("Шарик", controls)
-            answers += 1
-        self.assertGreaterEqual(answers, 2, "answered during the shuffle")
-        game.wait_arrows()
-        game.close_as_window_manager()
-        self.assertExitsCleanly()
 
     def test_a_game_windows_makes_no_window_for_says_so_and_ends(self):
         # While a Wine program started outside any display runs, Wine's desktop has

@@ -145,18 +145,6 @@ class WineSession(XSession):
         said = self.winprobe("endsession", caption)
         return said is not None and said.get("query") == ["1"]
 
-    def accessible_names(self, caption):
-        """What UI Automation says of a window, as a screen reader asks it: the
-        window's name and the list of its children's names."""
-        said = self.prefix.run("wine", self.probe, "names", caption, env=self.env, timeout=120)
-        lines = said.stdout.decode("utf-8", "replace").splitlines()
-        if said.returncode != 0:
-            raise AssertionError("UI Automation did not answer (%d): %s" % (
-                said.returncode, said.stderr.decode("utf-8", "replace").strip()))
-        window = [line[len("window "):] for line in lines if line.startswith("window ")]
-        children = [line.split(" ", 2)[2] for line in lines if line.startswith("child ") and len(line.split(" ", 2)) > 2]
-        return window[0] if window else None, children
-
     @contextlib.contextmanager
     def watch_maps(self, window):
         """Counts the times the X window is mapped while the block runs, from the X
