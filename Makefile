@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # that LeakSanitizer's tracer crashes at exit after every test has passed.
 ASAN_CLANG ?= 19
 
-PLAY_PACKAGES = cmake g++ make qt6-base-dev qt6-wayland libxcb1-dev fonts-wine fonts-liberation fonts-dejavu-core
+PLAY_PACKAGES = cmake g++ make qt6-base-dev qt6-wayland qt6-translations-l10n libxcb1-dev fonts-wine fonts-liberation fonts-dejavu-core
 CHECK_PACKAGES = $(PLAY_PACKAGES) clang-$(ASAN_CLANG) libclang-rt-$(ASAN_CLANG)-dev xvfb xdotool x11-utils x11-apps x11-xkb-utils libx11-6 \
                  metacity openbox icewm xfwm4 xfconf dbus dbus-x11 imagemagick \
                  mutter kwin-wayland kwin-style-breeze xwayland weston \
@@ -101,7 +101,8 @@ build-nox:
 # (windows/windows.cmake, windows/package.sh). Qt's configure runs perl (syncqt).
 WINDOWS_BUILD ?= build-windows
 WINDOWS_TESTING ?= OFF
-WINDOWS_PACKAGES = cmake ninja-build dpkg-dev xz-utils perl qt6-base-dev g++-mingw-w64-x86-64-posix nsis zip
+# qt6-translations-l10n: Qt's own Russian (qtbase_ru.qm), the same for every system, shipped with the game.
+WINDOWS_PACKAGES = cmake ninja-build dpkg-dev xz-utils perl qt6-base-dev qt6-translations-l10n g++-mingw-w64-x86-64-posix nsis zip
 # Under Wine in Xvfb with metacity, for make check: `wine` holds the commands wine64 lacks,
 # fonts-wine the fonts Wine offers for Windows' own (only recommended by Wine), and
 # fonts-liberation the sans serif the game falls back on where Wine has no outline one.

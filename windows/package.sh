@@ -5,7 +5,8 @@
 #
 # OUT-FOLDER/Tyubelki   the game with everything it needs beside it: Qt's DLLs and
 #                       the plugins the game loads (the Windows platform, the
-#                       Windows style, JPEG and ICO pictures), the MinGW runtime,
+#                       Windows style, JPEG and ICO pictures), Qt's Russian
+#                       translation, the MinGW runtime,
 #                       the game's licence and, under licenses/, Qt's and the
 #                       runtime's with a note on where Qt's source is to be had
 #                       and how it was built, so that a player may build and put
@@ -34,6 +35,11 @@ done
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 cp "$qt/plugins/imageformats/qjpeg.dll" "$qt/plugins/imageformats/qico.dll" "$stage/imageformats/"
+# Qt's own words (an entry box's context menu) in Russian, the language of the
+# game and of its players' systems; a .qm file is the same for every system, and
+# Debian's (qt6-translations-l10n) is of this Qt's version.
+mkdir -p "$stage/translations"
+cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
 for runtime in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   found=$("$compiler" -print-file-name="$runtime")
   [ -f "$found" ] || { echo "package.sh: $compiler does not know $runtime" >&2; exit 1; }

@@ -56,6 +56,12 @@ foreach(room IN ITEMS layer game pictures)
   list(APPEND test_programs ${room_programs})
 endforeach()
 set_target_properties(${test_programs} PROPERTIES CROSSCOMPILING_EMULATOR "${TYUBELKI_WINE_RUN}")
+# The game looks for Qt's translations in its own folder's translations\, as the
+# player's folder has them: the test of the system's language finds them there too.
+add_custom_command(TARGET layer_language_test POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:layer_language_test>/translations
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/qt6/translations/qtbase_ru.qm
+          $<TARGET_FILE_DIR:layer_language_test>/translations/)
 
 # What Windows itself says of the game's windows, for the end-to-end test: their
 # places and frames, their title-bar styles, and whether they answer messages.
@@ -74,4 +80,13 @@ add_test(NAME wine_game
                  ${CMAKE_BINARY_DIR}/tyubelki-${PROJECT_VERSION}-windows-x64-setup.exe
                  $<TARGET_FILE:winprobe>)
 set_tests_properties(wine_game PROPERTIES LABELS e2e TIMEOUT 400
+                     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)
+
+# Every caption whole under Wine's own Windows platform at 96, 120, 144 and 192
+# dots per inch (100 to 200 %), in Xvfb with metacity.
+add_test(NAME wine_captions
+         COMMAND /usr/bin/python3 -B -m wine.test_wine_captions $<TARGET_FILE:captions_test>
+                 ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}
+                 ${cxx_runtime} ${thread_runtime})
+set_tests_properties(wine_captions PROPERTIES LABELS e2e TIMEOUT 400
                      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)

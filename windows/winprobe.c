@@ -5,7 +5,7 @@
  *   winprobe window CAPTION
  *       prints the window's place and size as Windows keeps them (the outer
  *       frame, caption bar included), its client area, the frame and caption
- *       Windows' own metrics give a window of its styles, and which title-bar
+ *       Windows' own metrics give a window of its styles at its DPI, and which title-bar
  *       styles it carries:
  *         outer LEFT TOP WIDTH HEIGHT
  *         client WIDTH HEIGHT
@@ -16,11 +16,12 @@
  *       "answered MS" or "unanswered MS"; a thread that has read no message for
  *       five seconds is taken as hung at once (SMTO_ABORTIFHUNG).
  *   winprobe endsession CAPTION
- *       tells the window the session ends, as Windows does at log-off: asks
- *       (WM_QUERYENDSESSION) and prints "query 1" if it may end, or "query 0",
- *       then says it ends (WM_ENDSESSION), after which Windows would end the
- *       process; prints "ended" once the window has taken that message (or
- *       its program has gone with it).
+ *       tells the program that owns the window that the session ends, as
+ *       Windows does at log-off, to each top-level window of its thread, the
+ *       hidden ones too: asks (WM_QUERYENDSESSION) and prints "query 1" if every
+ *       window lets it end, or "query 0", then says it ends (WM_ENDSESSION),
+ *       after which Windows would end the process; prints "ended" once the
+ *       windows have taken that message (or their program has gone with it).
  *
  * Exits 0 when found (and answered), 1 when no such window, 2 on bad usage,
  * 3 when the ping went unanswered. Arguments come in as UTF-16 (wmain), so a
@@ -47,8 +48,9 @@ static int describe(HWND window)
     const DWORD exstyle = (DWORD)GetWindowLongPtrW(window, GWL_EXSTYLE);
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
-    /* The frame of a window without a menu bar, from a client area of nothing. */
-    AdjustWindowRectEx(&frame, style, FALSE, exstyle);
+    /* The frame of a window without a menu bar, from a client area of nothing,
+     * at the window's own scale. */
+    AdjustWindowRectExForDpi(&frame, style, FALSE, exstyle, GetDpiForWindow(window));
     printf("outer %ld %ld %ld %ld\n", outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
     printf("client %ld %ld\n", client.right, client.bottom);
     printf("frame %ld %ld %ld %ld\n", -frame.left, -frame.top, frame.right, frame.bottom);
@@ -69,14 +71,36 @@ static int ping(HWND window, UINT timeout)
     return answered ? 0 : 3;
 }
 
+/* The thread's top-level windows, as Windows tells each of them the session ends. */
+struct windows {
+    HWND list[64];
+    int count;
+};
+
+static BOOL CALLBACK add_window(HWND window, LPARAM windows)
+{
+    struct windows *found = (struct windows *)windows;
+    if (found->count < 64)
+        found->list[found->count++] = window;
+    return TRUE;
+}
+
 static int end_session(HWND window)
 {
-    DWORD_PTR may_end = 0;
-    SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &may_end);
-    printf("query %d\n", may_end ? 1 : 0);
+    struct windows all = {{0}, 0};
+    EnumThreadWindows(GetWindowThreadProcessId(window, NULL), add_window, (LPARAM)&all);
+    int may_end = 1;
+    for (int i = 0; i < all.count && may_end; ++i) {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(all.list[i], WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
+        may_end = answer != 0;
+    }
+    printf("query %d\n", may_end);
     fflush(stdout);
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &ignored);
+    for (int i = 0; i < all.count; ++i) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(all.list[i], WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &ignored);
+    }
     printf("ended\n");
     return 0;
 }

@@ -1,11 +1,13 @@
 // What the desktop does around a running handler, as the classic one does it:
 // input and close requests queued for a window the handler has hidden reach
 // nothing; what Qt does while a wait answers the desktop arrives at once; a control
-// hidden or disabled while it has the focus leaves it to its window; and a
-// Refresh repairs whatever another window uncovered meanwhile.
+// hidden or disabled while it has the focus leaves it to its window; a
+// Refresh repairs whatever another window uncovered meanwhile; and the waits
+// run on the system's finest timer.
 
 #include "LayerProbe.h"
 
+#include "OperatingSystem.h"
 #include "StdCtrls.h"
 #include "System.h"
 #include "WindowReports.h"
@@ -405,6 +407,19 @@ private slots:
         if (changed)
             QCOMPARE(screen.pixel(30, 30), layertest::Rgb(QColor(Qt::blue)));
         QVERIFY(pending.isEmpty());
+    }
+
+    // A wait ends on time only on a fine timer: the system's, read back while a
+    // wait runs (a queued call runs there, as assistive technology's do), lets it
+    // end at most a millisecond late. Windows' own tick would be 15.6 ms, Linux's
+    // timer slack 50 us.
+    void aWaitRunsOnAFineTimer()
+    {
+        long long granularity = -1;
+        QMetaObject::invokeMethod(qApp, [&granularity] { granularity = QtTimerGranularity(); }, Qt::QueuedConnection);
+        Sleep(30);
+        QVERIFY2(granularity >= 0, "read during the wait");
+        QVERIFY2(granularity <= 1000000, qPrintable(QStringLiteral("%1 ns").arg(granularity)));
     }
 };
 

@@ -103,14 +103,14 @@ inspect_package() {
   echo "$dynamic" | grep -q 'FLAGS_1.*PIE' || fail "not a position-independent executable"
   readelf --dyn-syms -W "$game" | grep -q '__[a-z_]*_chk@' || fail "no fortified C library calls"
 
-  # Dependencies: the libraries from dpkg-shlibdeps and the fonts by hand; the Wayland
+  # Dependencies: the libraries from dpkg-shlibdeps, the fonts and Qt's translations by hand; the Wayland
   # plugin, needed only where a Wayland session has no X server, recommended.
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
   names() { echo "$1" | tr '|' ',' | tr ',' '\n' | sed 's/(.*)//; s/:.*//; s/ //g'; }
   xcb_package=$(dpkg -S "$xcb_plugin" 2>/dev/null | sed 's/:.*//')
   [ -n "$xcb_package" ] || fail "no installed package holds $xcb_plugin"
-  for needed in libqt6widgets6 "$xcb_package" fonts-wine fonts-liberation fonts-dejavu-core; do
+  for needed in libqt6widgets6 "$xcb_package" fonts-wine fonts-liberation fonts-dejavu-core qt6-translations-l10n; do
     names "$depends" | grep -qx "$needed" || fail "Depends does not name $needed"
   done
   names "$depends" | grep -qx qt6-wayland && fail "Depends names qt6-wayland, which only a Wayland session without X needs"

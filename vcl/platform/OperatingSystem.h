@@ -11,6 +11,13 @@ namespace vcl {
 
 // Makes the waits as exact as the system allows (the timer's slack, its tick).
 void QtTuneTiming();
+// How late past its deadline the system's timer may end a wait now, in
+// nanoseconds, as the system has it: the timer's slack, or the period of its
+// tick that the program holds.
+long long QtTimerGranularity();
+
+// The folder that holds Qt's own translations (qtbase_ru.qm ...).
+QString QtQtTranslationsFolder();
 
 // Starts reading the system's font configuration on a thread of its own while
 // the toolkit connects to the desktop, where that reading is long. Called

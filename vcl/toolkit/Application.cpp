@@ -9,10 +9,30 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
+#include <QTranslator>
 
 #include <algorithm>
 
 namespace vcl {
+
+namespace {
+
+// What Qt itself says (an entry box's context menu) comes in the system's
+// language where Qt has a translation for it, as a program of the classic
+// toolkit gets those menus from the system. Qt's own words only: the game's
+// are Russian already.
+void QtLoadQtTranslation()
+{
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return;
+    translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"), QtQtTranslationsFolder()))
+        QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
 
 TApplication* Application = new TApplication;
 
@@ -27,6 +47,7 @@ void TApplication::Initialize(int& argc, char** argv)
     QtServeDesktopDuringWaits();
     QApplication::setQuitOnLastWindowClosed(false);
     QtLoadFonts();
+    QtLoadQtTranslation();
     QtInstallAccessibility();
 }
 

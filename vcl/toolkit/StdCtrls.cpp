@@ -3,11 +3,14 @@
 #include "Forms.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -31,6 +34,16 @@ protected:
             return;
         }
         QPushButton::keyPressEvent(event);
+    }
+
+public:
+    // The width the style leaves the caption, which it draws centred and cuts
+    // at both ends.
+    qreal CaptionRoom() const
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
     }
 };
 
@@ -139,7 +152,45 @@ TButton::TButton(TForm* owner)
 }
 
 String TButton::Caption() const { return static_cast<QPushButton*>(QtWidget())->text(); }
-void TButton::SetCaption(const String& caption) { static_cast<QPushButton*>(QtWidget())->setText(caption); }
+
+void TButton::SetCaption(const String& caption)
+{
+    static_cast<QPushButton*>(QtWidget())->setText(caption);
+    FitCaption();
+}
+
+void TButton::BoundsChanged(const QRect& old)
+{
+    TWinControl::BoundsChanged(old);
+    FitCaption();
+}
+
+void TButton::LookChanged()
+{
+    TWinControl::LookChanged();
+    FitCaption();
+}
+
+// The layout's buttons were made for the classic font. Where the font that
+// serves is wider (Liberation Sans where Windows' Microsoft Sans Serif is
+// missing, as under Wine), a caption that would overrun the room the style
+// leaves it is drawn narrower, just enough to fit, instead of losing its first
+// and last letters; a caption that fits keeps the font as it is.
+void TButton::FitCaption()
+{
+    auto* button = static_cast<QtButton*>(QtWidget());
+    const String shown = QtShownText(Caption());
+    const qreal room = button->CaptionRoom();
+    QFont font = Font().QtFont();
+    const auto wide = [&] { return QFontMetricsF(font, button).horizontalAdvance(shown); };
+    // Hinting keeps a narrowed font's widths from shrinking in proportion: a
+    // step or two more may be needed. Half as wide is as far as it goes.
+    for (int stretch = 100; stretch > 50 && wide() > room;) {
+        stretch = std::min(stretch - 1, static_cast<int>(stretch * room / wide()));
+        font.setStretch(std::max(stretch, 50));
+    }
+    button->setFont(font);
+}
 
 void TButton::QtClick()
 {

@@ -80,6 +80,13 @@ public:
     String QtAccessibleName() const override;
     bool QtPressable() const override { return true; }
     void QtPress() override;
+
+protected:
+    void BoundsChanged(const QRect& old) override;
+    void LookChanged() override;
+
+private:
+    void FitCaption();
 };
 
 class TEdit : public TWinControl {

@@ -5,8 +5,9 @@ silently; the game's windows stand where the layout puts them, with the client
 area Windows' own caption and frame leave and the title-bar styles Windows honours;
 the sign-up texts come in turn; a round at stake 25 is played to the game's end;
 the game keeps answering Windows through a shuffle while the player's click waits
-for it; the side windows come and go by their buttons; the window manager's close
-ends the game, and so does the session's end, between sequences and during one;
+for it; the side windows come and
+go by their buttons; the window manager's close ends the game, and so does the
+session's end, between sequences, with a side window open and during a shuffle;
 a game Windows makes no window for says so and ends.
 
 Usage: test_wine_game.py GAME.EXE INSTALLER.EXE WINPROBE.EXE (the game's folder as
@@ -191,20 +192,30 @@ class WineGame(XSessionCase):
         game.close_as_window_manager()
         self.assertExitsCleanly()
 
-    def test_the_session_s_end_ends_the_game_between_and_during_sequences(self):
-        for during_a_shuffle in (False, True):
-            with self.subTest(during_a_shuffle=during_a_shuffle):
+    def test_the_session_s_end_ends_the_game_its_own_way(self):
+        # Windows asks every top-level window of the game whether the session may end,
+        # tells each that it ends, and ends the process soon after. The game has ended
+        # by itself by then, with status 0, and nothing of it acted meanwhile: with the
+        # exit window open the table does not come back (Qt 6.4's own handling closes
+        # the open window as its button does, which shows the table and plays on),
+        # and a shuffle is not played on (it has several seconds left at stake 1).
+        for case in ("between sequences", "with the exit window open", "during a shuffle"):
+            with self.subTest(case):
                 game = self.start()
                 game.sign_up("Вася", "200")
-                if during_a_shuffle:
+                if case == "with the exit window open":
+                    game.click(EXIT)
+                    self.session.window(EXIT_WINDOW[0])
+                    self.session.wait_unmapped(game.main)
+                if case == "during a shuffle":
                     game.click(START)
                     wait_for("the cups to move", lambda: (lambda s: not cups_at_rest(s) and not any(
                         cup_lifted(s, slot) for slot in SLOTS))(game.shot()), interval=0.05)
-                # Windows ends the process soon after its WM_ENDSESSION: the game has
-                # ended by itself by then, with status 0, the shuffle not played on
-                # (it has several seconds left at stake 1).
-                self.assertTrue(self.session.end_session(MAIN[0]), "the game lets the session end")
-                self.assertEqual(self.session.exit_status(timeout=3), 0)
+                with self.session.watch_maps(game.main) as maps:
+                    self.assertTrue(self.session.end_session(MAIN[0]), "the game lets the session end")
+                    self.assertEqual(self.session.exit_status(timeout=3), 0)
+                    if case == "with the exit window open":
+                        self.assertEqual(maps(), 0, "the table shown again")
 
     def test_a_game_windows_makes_no_window_for_says_so_and_ends(self):
         # While a Wine program started outside any display runs, Wine's desktop has

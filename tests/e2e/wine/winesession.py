@@ -13,6 +13,8 @@ Whatever a test starts in the prefix ends with the prefix's Wine server
 (`wineserver -k` under that WINEPREFIX), never by a name.
 """
 
+import contextlib
+import ctypes
 import glob
 import os
 import re
@@ -20,7 +22,7 @@ import shutil
 import subprocess
 import tempfile
 
-from x11.xsession import XSession, wait_for
+from x11.xsession import XSession, _ClientMessage, _open_display, _xlib, wait_for
 
 
 class WinePrefix:
@@ -142,6 +144,30 @@ class WineSession(XSession):
         whether the program said it may end."""
         said = self.winprobe("endsession", caption)
         return said is not None and said.get("query") == ["1"]
+
+    @contextlib.contextmanager
+    def watch_maps(self, window):
+        """Counts the times the X window is mapped while the block runs, from the X
+        server's own notices, so that a window shown for a moment counts; yields a
+        function that returns the count so far."""
+        x11 = _xlib()
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        connection = _open_display(x11, self.env)
+        try:
+            x11.XSelectInput(connection, window.wid, 1 << 17)  # StructureNotifyMask
+            x11.XSync(connection, 0)  # watching from here on
+            maps = [0]
+
+            def count():
+                notice = _ClientMessage()  # as large as any XEvent
+                while x11.XPending(connection):
+                    x11.XNextEvent(connection, ctypes.byref(notice))
+                    maps[0] += notice.type == 19  # MapNotify
+                return maps[0]
+
+            yield count
+        finally:
+            x11.XCloseDisplay(connection)
 
     def close(self):
         if self.app is not None:

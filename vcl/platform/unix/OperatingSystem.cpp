@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 
 #include <cstdio>
 #include <thread>
@@ -35,6 +36,18 @@ void QtTuneTiming()
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
 }
+
+long long QtTimerGranularity()
+{
+#ifdef __linux__
+    return prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
+#else
+    return 0; // a timer slack of its own is Linux's
+#endif
+}
+
+// Where the system keeps Qt's translations (Debian's qt6-translations-l10n).
+QString QtQtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 void QtStartFontConfiguration()
 {
