@@ -17,15 +17,15 @@ out=$3
 shipped=$(mktemp)
 trap 'rm -f "$shipped"' EXIT
 # Paths in the folder the Windows way; files first, then folders, deepest first.
-files=$(cd "$stage" && find . -type f | sort | sed 's|^\./||; s|/|\\|g')
-folders=$(cd "$stage" && find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|$|\\|')
+files() { (cd "$stage" && find . -type f | sort | sed 's|^\./||; s|/|\\|g'); }
+folders() { (cd "$stage" && find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|$|\\|'); }
 {
   echo '!macro WRITE_MANIFEST'
-  printf '%s\n' $files $folders | sed 's|.*|  FileWrite $0 "&$\\r$\\n"|'
+  { files; folders; } | sed 's|.*|  FileWrite $0 "&$\\r$\\n"|'
   echo '!macroend'
   echo 'Function IsShipped'
   echo '  StrCpy $R2 1'
-  printf '%s\n' $files | sed 's|.*|  StrCmp $R1 "&" shipped|'
+  files | sed 's|.*|  StrCmp $R1 "&" shipped|'
   echo '  StrCpy $R2 0'
   echo '  shipped:'
   echo 'FunctionEnd'

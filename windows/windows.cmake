@@ -62,6 +62,11 @@ foreach(room IN ITEMS layer game pictures)
 endforeach()
 set_target_properties(${test_programs} PROPERTIES CROSSCOMPILING_EMULATOR "${TYUBELKI_WINE_RUN}")
 
+# wine-run.sh itself, with stand-ins for Wine: what it hands the test programs.
+add_test(NAME wine_run
+         COMMAND /usr/bin/python3 -B -m wine.test_wine_run ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
+set_tests_properties(wine_run PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)
+
 # What Windows itself says of the game's windows, for the end-to-end test: their
 # places and frames, their title-bar styles, and whether they answer messages.
 enable_language(C)
