@@ -74,27 +74,6 @@ name="qt-$version-mingw-w64-$key"
 prefix="$cache/$name"
 log="$cache/$name.log"
 
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-mkdir -p "$cache"
-exec 9>"$cache/$name.lock"
-if ! flock -n 9; then
-  echo "Another build of the same Qt is running; waiting for it (log: $log)" >&2
-  flock 9
-  if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-  fi
-fi
-# Holding the lock: what an earlier build of this key left half done (it was
-# stopped) is nobody's any more.
-rm -rf "$prefix" "$cache/work-$key".*
-work=$(mktemp -d "$cache/work-$key.XXXXXX")
-: >"$log"
-
 # step WHAT COMMAND...: runs the command, its output into the log; a failure
 # stops the build with its own line, after the end of the log.
 step() {
@@ -107,12 +86,74 @@ step() {
   fi
 }
 
-echo "Building Qt $version (qt6-base $debian) for Windows once for this machine (about twenty minutes on two cores); log: $log" >&2
+# Fetches the source apt offers and unpacks it into ./src.
+unpack_source() {
+  step "apt-get source qt6-base=$debian" apt-get source --download-only "qt6-base=$debian"
+  dsc="qt6-base_$(echo "$debian" | sed 's/^[0-9]*://').dsc"
+  [ -f "$dsc" ] || fail "apt-get source left no $dsc in $PWD (log: $log)"
+  step "dpkg-source -x $dsc" dpkg-source -x "$dsc" src
+}
+
+# record_notices FOLDER LIBRARY...: the notices of libraries Qt bundles, from
+# ./src into FOLDER/LIBRARY/: Qt's attribution of each (names, versions,
+# copyright lines) and the licence and copyright files it names; and Debian's
+# copyright summary of the whole source. FOLDER/.complete says they are whole.
+record_notices() {
+  folder=$1
+  shift
+  mkdir -p "$folder"
+  cp src/debian/copyright "$folder/debian-copyright"
+  for library in "$@"; do
+    from=src/src/3rdparty/$library
+    mkdir -p "$folder/$library"
+    cp "$from/qt_attribution.json" "$folder/$library/"
+    for file in $(sed -n 's/.*"\(LicenseFiles*\|CopyrightFile\)"[^:]*:\(.*\)/\2/p' "$from/qt_attribution.json" |
+                  grep -o '"[^"]*"' | tr -d '"'); do
+      cp "$from/$file" "$folder/$library/" || fail "$from/qt_attribution.json names $file, which is not there"
+    done
+  done
+  touch "$folder/.complete"
+}
+
+if [ -f "$prefix/.complete" ] && [ -f "$prefix/licenses/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+mkdir -p "$cache"
+exec 9>"$cache/$name.lock"
+if ! flock -n 9; then
+  echo "Another build of the same Qt is running; waiting for it (log: $log)" >&2
+  flock 9
+fi
+# Holding the lock: what an earlier build of this key left half done (it was
+# stopped) is nobody's any more.
+rm -rf "$cache/work-$key".*
+work=$(mktemp -d "$cache/work-$key.XXXXXX")
 cd "$work"
-step "apt-get source qt6-base=$debian" apt-get source --download-only "qt6-base=$debian"
-dsc="qt6-base_$(echo "$debian" | sed 's/^[0-9]*://').dsc"
-[ -f "$dsc" ] || fail "apt-get source left no $dsc in $work (log: $log)"
-step "dpkg-source -x $dsc" dpkg-source -x "$dsc" src
+
+if [ -f "$prefix/.complete" ]; then
+  # A Qt built before the notices were kept as Qt's attributions name them gets
+  # them from its source again, for the libraries it holds notices of.
+  if [ ! -f "$prefix/licenses/.complete" ]; then
+    echo "Completing the notices of the libraries Qt bundles in $prefix (log: $log)" >&2
+    unpack_source
+    record_notices "$work/licenses" $(cd "$prefix/licenses" && ls -d -- */ | tr -d /)
+    rm -rf "$prefix/licenses.old"
+    mv "$prefix/licenses" "$prefix/licenses.old"
+    mv "$work/licenses" "$prefix/licenses"
+    rm -rf "$prefix/licenses.old"
+  fi
+  cd "$cache"
+  rm -rf "$work"
+  echo "$prefix"
+  exit 0
+fi
+rm -rf "$prefix"
+: >"$log"
+
+echo "Building Qt $version (qt6-base $debian) for Windows once for this machine (about twenty minutes on two cores); log: $log" >&2
+unpack_source
 # shellcheck disable=SC2086 # the options are words
 step "Qt's configure" cmake -G Ninja -S src -B build \
   -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
@@ -124,20 +165,9 @@ step "Qt's build" cmake --build build --parallel "$jobs"
 step "Qt's install" env DESTDIR="$work/stage" cmake --install build
 staged="$work/stage$prefix"
 
-# The notices of the code Qt bundles and built in (each library's licence and
-# Qt's attribution of it, as the build used them: the compiler's record of every
-# file each object was made of names their folders), and Debian's copyright
-# summary of the whole source, for the game's licences folder.
-mkdir -p "$staged/licenses"
-cp src/debian/copyright "$staged/licenses/debian-copyright"
-for library in $(ninja -C build -t deps | sed -n 's|.*/src/3rdparty/\([^/]*\)/.*|\1|p' | sort -u); do
-  mkdir -p "$staged/licenses/$library"
-  for file in src/src/3rdparty/"$library"/*; do
-    case $(basename "$file") in
-      qt_attribution.json|*LICENSE*|*LICENCE*|*COPYING*) cp "$file" "$staged/licenses/$library/" ;;
-    esac
-  done
-done
+# The notices of the code Qt bundles and built in, as the build used it: the
+# compiler's record of every file each object was made of names their folders.
+record_notices "$staged/licenses" $(ninja -C build -t deps | sed -n 's|.*/src/3rdparty/\([^/]*\)/.*|\1|p' | sort -u)
 
 # Where the source is to be had and how it was built, for the game's licences
 # folder: Qt is under the LGPL, and a player may build the DLLs anew.

@@ -103,6 +103,20 @@ class WineInstaller(XSessionCase):
         self.session.program = os.path.join(folder, "tyubelki.exe")
         return self.start()
 
+    def test_the_folder_carries_the_notices_of_the_libraries_qt_built_in(self):
+        # Qt's DLLs carry code of these libraries' bundled copies, whose licences ask
+        # a binary to carry their notices: each has its licence under Qt-bundled\,
+        # and the licences' README names it.
+        bundled = os.path.join(self.folder, "licenses", "Qt-bundled")
+        with open(os.path.join(self.folder, "licenses", "README.txt"), encoding="utf-8-sig") as text:
+            readme = text.read()
+        for library in ("freetype", "harfbuzz-ng", "libjpeg", "libpng", "pcre2", "zlib"):
+            with self.subTest(library):
+                notices = [name for name in os.listdir(os.path.join(bundled, library))
+                           if name.upper().startswith(("LICEN", "COPYING"))]
+                self.assertTrue(notices, "no licence of %s" % library)
+                self.assertIn(library, readme)
+
     def test_a_windows_older_than_10_is_refused(self):
         self.prefix.set_windows_version("win7")
         self.assertEqual(self.install(self.installer), 3)
