@@ -40,11 +40,11 @@ upstream=$(echo "$debian" | sed 's/^[0-9]*://; s/[+~-].*//')
 # The second paragraph turns off what the game never uses, by name (each checked
 # with Qt's configure and a compile of the sources that name it): the Direct2D
 # platform (a second copy of the Windows one), PDF, ODF and Markdown, undo
-# stacks, animated pictures (GIF, QMovie), the tray icon, the file system model
-# and every dialog and widget but those the game, its message boxes and the
+# stacks, animated pictures (GIF, QMovie), the tray icon, every dialog and widget but those the game, its message boxes and the
 # Windows style draw, shared memory and semaphores, other calendars than the
 # Gregorian, style sheets and the MIME database. The input dialog stays: the
-# Windows style includes its header whatever is configured.
+# Windows style includes its header whatever is configured; so does the file
+# system model: QtWidgets' module header includes it.
 options="-DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
@@ -55,7 +55,7 @@ options="-DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
  -DFEATURE_direct2d=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
  -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF
  -DFEATURE_gif=OFF -DFEATURE_undocommand=OFF -DFEATURE_systemtrayicon=OFF
- -DFEATURE_filesystemmodel=OFF -DFEATURE_sharedmemory=OFF -DFEATURE_systemsemaphore=OFF
+ -DFEATURE_sharedmemory=OFF -DFEATURE_systemsemaphore=OFF
  -DFEATURE_jalalicalendar=OFF -DFEATURE_hijricalendar=OFF -DFEATURE_graphicsview=OFF
  -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF -DFEATURE_calendarwidget=OFF
  -DFEATURE_datetimeedit=OFF -DFEATURE_columnview=OFF -DFEATURE_fontcombobox=OFF
@@ -126,9 +126,6 @@ if ! flock -n 9; then
   echo "Another build of the same Qt is running; waiting for it (log: $log)" >&2
   flock 9
 fi
-# Holding the lock: what an earlier build of this key left half done (it was
-# stopped) is nobody's any more.
-rm -rf "$cache/work-$key".*
 work=$(mktemp -d "$cache/work-$key.XXXXXX")
 cd "$work"
 
@@ -152,8 +149,46 @@ fi
 rm -rf "$prefix"
 : >"$log"
 
+# A build stopped or failed leaves its work folder. A build of the same Debian
+# source goes on from the newest one whose build is no longer running (this
+# key's, whose lock is held, or another's whose lock is free and then held), so
+# that ninja builds only what changed: Qt's configure runs again on its cache,
+# every feature's setting forgotten first. CMake's cache holds the folder's
+# path: the build goes on where the folder was made. Other work folders of this
+# key are nobody's any more.
+dsc="qt6-base_$(echo "$debian" | sed 's/^[0-9]*://').dsc"
+resumed=""
+for earlier in $(ls -dt "$cache"/work-*.* 2>/dev/null); do
+  [ "$earlier" != "$work" ] && [ -f "$earlier/$dsc" ] && [ -f "$earlier/build/CMakeCache.txt" ] || continue
+  earlier_key=$(basename "$earlier" | sed 's/^work-\([^.]*\)\..*/\1/')
+  if [ "$earlier_key" != "$key" ]; then
+    exec 8>"$cache/qt-$version-mingw-w64-$earlier_key.lock"
+    flock -n 8 || continue
+  fi
+  made=$(dirname "$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$earlier/build/CMakeCache.txt")")
+  if [ "$made" != "$earlier" ]; then
+    [ ! -e "$made" ] && [ "$(dirname "$made")" = "$cache" ] || continue
+    mv "$earlier" "$made"
+  fi
+  cd "$cache"
+  rm -rf "$work"
+  work=$made
+  cd "$work"
+  awk '/^\/\//{comment = comment $0 "\n"; next}
+       /^$/{comment = ""; print; next}
+       /^FEATURE_[A-Za-z0-9_]*:BOOL=/{comment = ""; next}
+       {printf "%s", comment; comment = ""; print}' build/CMakeCache.txt >build/CMakeCache.new
+  mv build/CMakeCache.new build/CMakeCache.txt
+  resumed=$work
+  echo "Going on from an earlier build of qt6-base $debian ($work)" | tee -a "$log" >&2
+  break
+done
+for stale in "$cache/work-$key".*; do
+  [ "$stale" = "$work" ] || rm -rf "$stale"
+done
+
 echo "Building Qt $version (qt6-base $debian) for Windows once for this machine (about twenty minutes on two cores); log: $log" >&2
-unpack_source
+[ -n "$resumed" ] || unpack_source
 # shellcheck disable=SC2086 # the options are words
 step "Qt's configure" cmake -G Ninja -S src -B build \
   -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
