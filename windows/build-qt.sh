@@ -38,13 +38,15 @@ upstream=$(echo "$debian" | sed 's/^[0-9]*://; s/[+~-].*//')
 # Debian's source lacks the tablet and IAccessible2 code (not free): no tablet events;
 # Windows' own UI Automation serves assistive technology.
 # The second paragraph turns off what the game never uses, by name (each checked
-# with Qt's configure and a compile of the sources that name it): the Direct2D
-# platform (a second copy of the Windows one), PDF, ODF and Markdown, undo
-# stacks, animated pictures (GIF, QMovie), the tray icon, every dialog and widget but those the game, its message boxes and the
-# Windows style draw, shared memory and semaphores, other calendars than the
-# Gregorian, style sheets and the MIME database. The input dialog stays: the
-# Windows style includes its header whatever is configured; so does the file
-# system model: QtWidgets' module header includes it.
+# with Qt's configure and a compile of the sources that name it): PDF, ODF and
+# Markdown, undo stacks, animated pictures (GIF, QMovie), the tray icon, every
+# dialog and widget but those the game, its message boxes and the Windows style
+# draw, shared memory and semaphores, other calendars than the Gregorian, style
+# sheets and the MIME database. Three stay that the game does not use: the input
+# dialog (the Windows style includes its header whatever is configured), the
+# file system model (QtWidgets' module header includes it) and Direct2D (Qt 6.4
+# builds its DirectWrite font engine and database only with it, while the
+# Windows platform uses them whenever DirectWrite is on).
 options="-DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
@@ -52,7 +54,7 @@ options="-DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
  -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF
  -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
  -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
- -DFEATURE_direct2d=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
+ -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
  -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF
  -DFEATURE_gif=OFF -DFEATURE_undocommand=OFF -DFEATURE_systemtrayicon=OFF
  -DFEATURE_sharedmemory=OFF -DFEATURE_systemsemaphore=OFF
