@@ -39,9 +39,11 @@ TForm4::TForm4()
     Memo1->SetReadOnly(true);
     Memo1->SetBorderStyle(bsNone);
     Memo1->SetColor(clMenu);
-    Memo1->Lines().Add("Тюбельки - свободная программа,");
-    Memo1->Lines().Add("её можно изменять и раздавать по");
-    Memo1->Lines().Add("лицензии MIT (см. файл LICENSE).");
+    // The game's own licence, and Qt's, which the game uses as a library: the
+    // LGPL asks a program that shows notices while it runs to name it there.
+    Memo1->Lines().Add("Тюбельки - свободная программа");
+    Memo1->Lines().Add("по лицензии MIT (см. файл LICENSE),");
+    Memo1->Lines().Add("использует Qt по лицензии LGPL 3.");
     Memo1->Lines().Add("Поставляется без всяких гарантий.");
     Memo1->Lines().Add("Игра идёт только на виртуальные деньги.");
 

@@ -10,7 +10,8 @@
 #                       the game's licence and, under licenses/, Qt's and the
 #                       runtime's with a note on where Qt's source is to be had
 #                       and how it was built, so that a player may build and put
-#                       in Qt DLLs of their own (Qt is under the LGPL)
+#                       in Qt DLLs of their own (Qt is under the LGPL), and the
+#                       notices of the libraries Qt bundles and built in
 #   OUT-FOLDER/tyubelki-VERSION-windows-x64.zip    that folder, to unpack anywhere
 #   OUT-FOLDER/tyubelki-VERSION-windows-x64-setup.exe   the installer (NSIS)
 #
@@ -71,6 +72,26 @@ crlf /usr/share/common-licenses/LGPL-3 "$stage/licenses/Qt-LGPL-3.txt"
 crlf /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
 crlf /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/GCC-runtime.txt"
 crlf /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/MinGW-w64-winpthreads.txt"
+crlf "$qt/licenses/debian-copyright" "$stage/licenses/Qt-Debian-copyright.txt"
+# The libraries Qt bundles and built into its DLLs (FreeType, HarfBuzz, libpng,
+# libjpeg-turbo, zlib, PCRE2 ...), as build-qt.sh recorded them: each one's
+# licence and Qt's attribution of it (names, versions, copyright lines), whose
+# notices their licences ask a binary to carry.
+bundled=""
+for library in "$qt"/licenses/*/; do
+  [ -d "$library" ] || continue
+  name=$(basename "$library")
+  bundled="$bundled${bundled:+, }$name"
+  mkdir -p "$stage/licenses/Qt-bundled/$name"
+  for file in "$library"*; do
+    case $(basename "$file") in
+      *.txt) target=$(basename "$file") ;;
+      *) target=$(basename "$file").txt ;;
+    esac
+    crlf "$file" "$stage/licenses/Qt-bundled/$name/$target"
+  done
+done
+[ -n "$bundled" ] || { echo "package.sh: $qt/licenses holds no bundled library's notice" >&2; exit 1; }
 # UTF-8 with its byte-order mark, which older Notepads need to read the Cyrillic.
 {
   printf '\357\273\277'
@@ -88,6 +109,11 @@ EOF
   cat "$qt/SOURCE.txt"
   cat <<EOF
 
+Qt's DLLs carry code of libraries that Qt bundles: $bundled. Each one's
+licence, with the copyright notices it asks to be kept, is in Qt-bundled\\ in the
+folder of its name; Debian's summary of the copyrights and licences of all of
+Qt's source is Qt-Debian-copyright.txt.
+
 The runtime of the GNU C++ compiler (libstdc++-6.dll, libgcc_s_seh-1.dll) is under
 the GPL with the GCC Runtime Library Exception (GCC-runtime.txt); libwinpthread-1.dll
 is from MinGW-w64's winpthreads, under the licences in MinGW-w64-winpthreads.txt.
@@ -99,11 +125,5 @@ EOF
 zip="$out/tyubelki-$version-windows-x64.zip"
 rm -f "$zip"
 (cd "$out" && zip -q -r -9 "$zip" Tyubelki)
-# What the uninstaller removes: each staged file, then each folder, deepest first.
-files="$out/installed-files.nsh"
-(cd "$stage" && find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
- find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|') >"$files"
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DICON="$source_dir/pictures/tyubelki.ico" \
-  -DFILES="$files" -DSIZE_KB="$(du -sk "$stage" | cut -f1)" \
-  -DOUTFILE="$out/tyubelki-$version-windows-x64-setup.exe" "$here/installer.nsi"
+sh "$here/make-installer.sh" "$stage" "$version" "$out/tyubelki-$version-windows-x64-setup.exe"
 ls -l "$stage/tyubelki.exe" "$zip" "$out/tyubelki-$version-windows-x64-setup.exe"

@@ -10,6 +10,8 @@ enable_language(RC)
 set(TYUBELKI_ICON ${CMAKE_SOURCE_DIR}/pictures/tyubelki.ico)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tyubelki.rc.in ${CMAKE_BINARY_DIR}/tyubelki.rc @ONLY)
 target_sources(tyubelki PRIVATE ${CMAKE_BINARY_DIR}/tyubelki.rc)
+# The mark the installer looks for while the game runs (RunningMark.cpp).
+target_sources(tyubelki PRIVATE ${CMAKE_CURRENT_LIST_DIR}/RunningMark.cpp)
 set_target_properties(tyubelki PROPERTIES WIN32_EXECUTABLE ON)
 
 # The pictures are compiled in by the host's rcc, which compresses with zstd
@@ -47,7 +49,10 @@ foreach(font IN LISTS fonts)
   get_filename_component(name ${font} NAME)
   file(CREATE_LINK ${font} ${test_fonts}/${name} SYMBOLIC)
 endforeach()
+# Of the QT_ variables, the program gets the fonts' folder and those the tests set
+# themselves (QT_QPA_PLATFORM), never the shell's own.
 set(TYUBELKI_WINE_RUN /usr/bin/env QT_QPA_FONTDIR=Z:${test_fonts}
+    "TYUBELKI_WINE_QT=QT_QPA_PLATFORM QT_QPA_FONTDIR"
     ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${TYUBELKI_WINE_PREFIX}
     ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} ${cxx_runtime} ${thread_runtime} --)
 set(test_programs "")
@@ -63,6 +68,11 @@ add_custom_command(TARGET layer_language_test POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy /usr/share/qt6/translations/qtbase_ru.qm
           $<TARGET_FILE_DIR:layer_language_test>/translations/)
 
+# wine-run.sh itself, with stand-ins for Wine: what it hands the test programs.
+add_test(NAME wine_run
+         COMMAND /usr/bin/python3 -B -m wine.test_wine_run ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
+set_tests_properties(wine_run PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)
+
 # What Windows itself says of the game's windows, for the end-to-end test: their
 # places and frames, their title-bar styles, and whether they answer messages.
 enable_language(C)
@@ -70,15 +80,12 @@ add_executable(winprobe ${CMAKE_CURRENT_LIST_DIR}/winprobe.c)
 set_target_properties(winprobe PROPERTIES AUTOMOC OFF AUTORCC OFF)
 target_link_options(winprobe PRIVATE -municode -static)
 
-# The game as a player gets it, under Wine in Xvfb with metacity: the installer
-# installs and uninstalls silently, the installed game plays a round, its
-# windows stand where they belong with the frames Windows gives them, and it
-# keeps reading its messages through a shuffle.
+# The game as a player gets it, under Wine in Xvfb with metacity: it plays a
+# round, its windows stand where they belong with the frames Windows gives them,
+# and it keeps reading its messages through a shuffle.
 add_test(NAME wine_game
          COMMAND /usr/bin/python3 -B -m wine.test_wine_game
-                 ${CMAKE_BINARY_DIR}/Tyubelki/tyubelki.exe
-                 ${CMAKE_BINARY_DIR}/tyubelki-${PROJECT_VERSION}-windows-x64-setup.exe
-                 $<TARGET_FILE:winprobe>)
+                 ${CMAKE_BINARY_DIR}/Tyubelki/tyubelki.exe $<TARGET_FILE:winprobe>)
 set_tests_properties(wine_game PROPERTIES LABELS e2e TIMEOUT 400
                      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)
 
@@ -89,4 +96,14 @@ add_test(NAME wine_captions
                  ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}
                  ${cxx_runtime} ${thread_runtime})
 set_tests_properties(wine_captions PROPERTIES LABELS e2e TIMEOUT 400
+                     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)
+
+# The installer under Wine: a Windows older than 10 refused, an upgrade over an
+# earlier version that shipped one file more, the uninstall, and both kept off
+# the files while the game runs.
+add_test(NAME wine_installer
+         COMMAND /usr/bin/python3 -B -m wine.test_wine_installer
+                 ${CMAKE_BINARY_DIR}/Tyubelki ${PROJECT_VERSION}
+                 ${CMAKE_BINARY_DIR}/tyubelki-${PROJECT_VERSION}-windows-x64-setup.exe)
+set_tests_properties(wine_installer PROPERTIES LABELS e2e TIMEOUT 600
                      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)

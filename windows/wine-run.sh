@@ -8,6 +8,9 @@
 # seconds) under a lock, so that tests started side by side wait for the one that
 # makes it. The DLL folders (Qt's, the MinGW runtime's) go on Wine's search path.
 # Wine's own chatter is off; the program's exit status is the script's.
+# Of the QT_ variables, only those TYUBELKI_WINE_QT names (the ones the tests set)
+# are passed on: a developer's own (a scale factor, another platform) stay out.
+# A wineboot that fails says so and ends the script.
 set -eu
 prefix=$1
 shift
@@ -35,10 +38,15 @@ plain() {
 }
 plain "$1"
 line=""
-for variable in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
-  eval "value=\$$variable"
-  plain "$value"
-  line="${line}set $variable=$value&& "
+unset value
+for variable in ${TYUBELKI_WINE_QT:-}; do
+  case $variable in
+    QT_*[!A-Za-z0-9_]*) ;;
+    QT_?*) eval "value=\${$variable-}" ;;
+  esac
+  [ -n "${value+named}" ] || { echo "$0: TYUBELKI_WINE_QT names $variable, not a QT_ variable" >&2; exit 2; }
+  [ -n "$value" ] && { plain "$value"; line="${line}set $variable=$value&& "; }
+  unset value
 done
 line="${line}set QT_FORCE_STDERR_LOGGING=1&& Z:$(printf '%s' "$1" | tr / '\\')"
 shift
@@ -47,5 +55,12 @@ for argument in "$@"; do
   line="$line $argument"
 done
 mkdir -p "$(dirname "$prefix")"
-flock "$prefix.lock" sh -c '[ -f "$WINEPREFIX/.made" ] || { wineboot -i >/dev/null 2>&1 && touch "$WINEPREFIX/.made"; }'
+flock "$prefix.lock" sh -c '
+  [ -f "$WINEPREFIX/.made" ] && exit 0
+  if ! said=$(wineboot -i 2>&1); then
+    echo "wine-run.sh: wineboot could not make the Wine prefix $WINEPREFIX:" >&2
+    printf "%s\n" "$said" | tail -n 5 >&2
+    exit 1
+  fi
+  touch "$WINEPREFIX/.made"'
 exec wine cmd /c "$line"

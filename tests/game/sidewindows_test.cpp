@@ -280,6 +280,9 @@ void SideWindows::helpTexts()
     QCOMPARE(Editor(Form5->Memo2)->toPlainText(), rules.join('\n'));
     QCOMPARE(Form4->Memo1->Lines().Count(), 5);
     QCOMPARE(Editor(Form4->Memo1)->toPlainText().split('\n').size(), 5);
+    // The notice names the game's licence and Qt's, whose LGPL asks for it.
+    const QString notice = Editor(Form4->Memo1)->toPlainText();
+    QVERIFY2(notice.contains("MIT") && notice.contains("Qt") && notice.contains("LGPL"), qPrintable(notice));
 }
 
 // The warning is disabled and borderless; the rules scroll in a sunken box;

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The game's Windows build as a player gets it, under Wine in Xvfb with metacity,
-in a Wine prefix made for this test: the installer installs and uninstalls
-silently; the game's windows stand where the layout puts them, with the client
-area Windows' own caption and frame leave and the title-bar styles Windows honours;
+in a Wine prefix made for this test (the installer has a test of its own,
+test_wine_installer.py): the game's windows stand where the layout puts them, with
+the client area Windows' own caption and frame leave and the title-bar styles Windows honours;
 the sign-up texts come in turn; a round at stake 25 is played to the game's end;
 the game keeps answering Windows through a shuffle while the player's click waits
 for it; the side windows come and
@@ -10,8 +10,8 @@ go by their buttons; the window manager's close ends the game, and so does the
 session's end, between sequences, with a side window open and during a shuffle;
 a game Windows makes no window for says so and ends.
 
-Usage: test_wine_game.py GAME.EXE INSTALLER.EXE WINPROBE.EXE (the game's folder as
-packaged, the installer, and winprobe: see windows/winprobe.c)."""
+Usage: test_wine_game.py GAME.EXE WINPROBE.EXE (the game in its folder as packaged,
+and winprobe: see windows/winprobe.c)."""
 
 import os
 import subprocess
@@ -43,11 +43,8 @@ STAKE_TEXT = (STAKE[0] + 12, STAKE[1] + 11)
 # below the title's green box, whose bottom row is the message line's top one.
 MESSAGE_LINE = (0, MESSAGE[1] + 1, 310, MESSAGE[3] - 1)
 
-UNINSTALL_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tyubelki"
-
 
 class WineGame(XSessionCase):
-    installer = None
     probe = None
     prefix = None
 
@@ -239,46 +236,11 @@ class WineGame(XSessionCase):
         # A line of a Windows program ends in CR LF.
         self.assertIn(b"tyubelki: Windows did not make the game's window\r\n", game.stderr)
 
-    def test_the_installer_installs_and_uninstalls_silently(self):
-        staged = os.path.dirname(self.program)
-        self.assertEqual(self.prefix.run("wine", self.installer, "/S", env=self.session.env,
-                                         timeout=120).returncode, 0)
-        self.prefix.wait_idle()
-        folder = self.prefix.user_folder("AppData", "Local", "Programs", "Tyubelki")
-        shortcut = self.prefix.user_folder("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
-                                           "Тюбельки.lnk")
-        for root, _, files in os.walk(staged):
-            for name in files:
-                installed = os.path.join(folder, os.path.relpath(os.path.join(root, name), staged))
-                self.assertTrue(os.path.isfile(installed), installed)
-        self.assertTrue(os.path.isfile(os.path.join(folder, "uninstall.exe")))
-        self.assertTrue(os.path.isfile(shortcut))
-        # In the list of installed programs, with the uninstaller the list runs.
-        listed = self.prefix.registry_key(UNINSTALL_KEY)
-        self.assertEqual(listed["DisplayName"], "Тюбельки")
-        self.assertEqual(self.prefix.windows_path(listed["UninstallString"].strip('"')),
-                         os.path.join(folder, "uninstall.exe"))
-        self.assertEqual(listed["QuietUninstallString"], listed["UninstallString"] + " /S")
-
-        # The installed game starts with what the installer put beside it.
-        self.session.program = os.path.join(folder, "tyubelki.exe")
-        game = self.start()
-        self.assertTrue(cups_at_rest(game.shot()))
-        game.close_as_window_manager()
-        self.assertExitsCleanly()
-
-        self.assertEqual(self.prefix.run("wine", os.path.join(folder, "uninstall.exe"), "/S",
-                                         env=self.session.env).returncode, 0)
-        self.prefix.wait_idle()
-        self.assertFalse(os.path.exists(folder), "the game's folder is gone")
-        self.assertFalse(os.path.exists(shortcut), "the Start-menu entry is gone")
-        self.assertIsNone(self.prefix.registry_key(UNINSTALL_KEY), "gone from the list of programs")
-
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: %s GAME.EXE INSTALLER.EXE WINPROBE.EXE" % sys.argv[0])
-    WineGame.program, WineGame.installer, WineGame.probe = sys.argv[1:]
+    if len(sys.argv) != 3:
+        sys.exit("usage: %s GAME.EXE WINPROBE.EXE" % sys.argv[0])
+    WineGame.program, WineGame.probe = sys.argv[1:]
     unittest.main(argv=sys.argv[:1], verbosity=2)
 
 

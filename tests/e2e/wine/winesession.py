@@ -36,7 +36,10 @@ class WinePrefix:
         # or Gecko: nothing here needs .NET or a browser engine.
         self.env = {"WINEPREFIX": self.path, "WINEDEBUG": "-all", "LANG": "C.UTF-8",
                     "WINEDLLOVERRIDES": "mscoree,mshtml="}
-        self.run("wineboot", "-i", timeout=180)
+        booted = self.run("wineboot", "-i", timeout=180)
+        if booted.returncode != 0:
+            raise RuntimeError("wineboot could not make the Wine prefix %s (status %d): %s" % (
+                self.path, booted.returncode, booted.stderr.decode("utf-8", "replace")[-2000:]))
         # Debian's Wine does not load the fonts of fonts-wine by itself: they go
         # where Windows keeps its fonts, as a Windows has its own.
         for font in glob.glob("/usr/share/wine/fonts/*"):
@@ -58,6 +61,13 @@ class WinePrefix:
         if env is None and args[0] in ("wine", "wineboot"):
             self.wait_idle()
         return done
+
+    def set_windows_version(self, version):
+        """Makes the prefix's Windows say it is the given version ("win7", "win10":
+        Wine 8 says Windows 7 unless told)."""
+        done = self.run("wine", "winecfg", "/v", version)
+        if done.returncode != 0:
+            raise RuntimeError("winecfg /v %s failed (status %d)" % (version, done.returncode))
 
     def end(self):
         """Ends every process of the prefix, the Wine server last."""
@@ -84,11 +94,16 @@ class WinePrefix:
         return os.path.join(users, user, *parts)
 
     def registry_key(self, key):
-        """A key's string values, {name: text}, or None without the key. `reg export`
-        writes them in UTF-16; its console output would lose the Cyrillic."""
+        """A key's string values, {name: text}, or None without the key; a read that
+        fails otherwise raises. `reg export` writes them in UTF-16; its console output
+        would lose the Cyrillic."""
         exported = os.path.join(self.path, "exported.reg")
-        if self.run("wine", "reg", "export", key, "Z:" + exported.replace("/", "\\"), "/y").returncode != 0:
-            return None
+        done = self.run("wine", "reg", "export", key, "Z:" + exported.replace("/", "\\"), "/y")
+        if done.returncode != 0:
+            if not self.registry_has(key):
+                return None
+            raise RuntimeError("reg export %s failed (status %d): %s" % (
+                key, done.returncode, (done.stdout + done.stderr).decode("utf-8", "replace").strip()))
         with open(exported, encoding="utf-16") as text:
             lines = text.read().splitlines()
         os.remove(exported)
@@ -98,6 +113,21 @@ class WinePrefix:
             if match:
                 values[match.group(1)] = re.sub(r"\\(.)", r"\1", match.group(2))
         return values
+
+    def registry_has(self, key):
+        """Whether the key exists, as its parent's list of subkeys says; a parent that
+        exists and cannot be listed raises (reg's own messages follow the locale)."""
+        if "\\" not in key:
+            return True
+        parent, name = key.rsplit("\\", 1)
+        listed = self.run("wine", "reg", "query", parent)
+        if listed.returncode != 0:
+            if not self.registry_has(parent):
+                return False
+            raise RuntimeError("reg query %s failed (status %d)" % (parent, listed.returncode))
+        lines = listed.stdout.decode("utf-8", "replace").splitlines()
+        return any(line.strip().upper().startswith("HKEY_") and line.strip().upper().endswith("\\" + name.upper())
+                   for line in lines)
 
 
 class WineSession(XSession):
