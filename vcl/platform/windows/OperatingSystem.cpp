@@ -1,5 +1,7 @@
 #include "OperatingSystem.h"
 
+#include <QStringList>
+
 namespace vcl {
 
 // Windows' timer has no slack to lower.
