@@ -1,6 +1,7 @@
 #include "OperatingSystem.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cstdlib>
 
