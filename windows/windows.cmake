@@ -61,12 +61,6 @@ foreach(room IN ITEMS layer game pictures)
   list(APPEND test_programs ${room_programs})
 endforeach()
 set_target_properties(${test_programs} PROPERTIES CROSSCOMPILING_EMULATOR "${TYUBELKI_WINE_RUN}")
-# The game looks for Qt's translations in its own folder's translations\, as the
-# player's folder has them: the test of the system's language finds them there too.
-add_custom_command(TARGET layer_language_test POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:layer_language_test>/translations
-  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/qt6/translations/qtbase_ru.qm
-          $<TARGET_FILE_DIR:layer_language_test>/translations/)
 
 # wine-run.sh itself, with stand-ins for Wine: what it hands the test programs.
 add_test(NAME wine_run
