@@ -169,7 +169,7 @@ class WineInstaller(XSessionCase):
                                          timeout=120).returncode, 2)
         self.assertEqual({name: os.path.getmtime(os.path.join(folder, name)) for name in self.files(folder)},
                          before)
-        self.assertEqual(self.prefix.registry_key(UNINSTALL_KEY)["DisplayVersion"], "0.9.0")
+        self.assertEqual(self.prefix.registry_key(UNINSTALL_KEY, settle=False)["DisplayVersion"], "0.9.0")
 
         # The uninstaller, run in place (_?=) so that its status is its own, stops
         # likewise, and keeps its entry and the Start menu's.
@@ -177,7 +177,7 @@ class WineInstaller(XSessionCase):
         self.assertEqual(self.prefix.run("wine", os.path.join(folder, "uninstall.exe"), "/S",
                                          "_?=" + windows_folder, env=self.session.env).returncode, 2)
         self.assertEqual(set(self.files(folder)), set(before))
-        self.assertIsNotNone(self.prefix.registry_key(UNINSTALL_KEY))
+        self.assertIsNotNone(self.prefix.registry_key(UNINSTALL_KEY, settle=False))
         self.assertTrue(os.path.isfile(self.shortcut()))
         self.assertTrue(cups_at_rest(game.shot()), "the game plays on")
 
