@@ -56,7 +56,7 @@ set(TYUBELKI_WINE_RUN /usr/bin/env QT_QPA_FONTDIR=Z:${test_fonts}
     ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${TYUBELKI_WINE_PREFIX}
     ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} ${cxx_runtime} ${thread_runtime} --)
 set(test_programs "")
-foreach(room IN ITEMS layer game pictures)
+foreach(room IN ITEMS layer layer/standin game pictures)
   get_property(room_programs DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${room} PROPERTY BUILDSYSTEM_TARGETS)
   list(APPEND test_programs ${room_programs})
 endforeach()
