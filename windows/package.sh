@@ -92,6 +92,10 @@ for library in "$qt"/licenses/*/; do
   done
 done
 [ -n "$bundled" ] || { echo "package.sh: $qt/licenses holds no bundled library's notice" >&2; exit 1; }
+bundled_paragraph=$(printf '%s ' "Qt's DLLs carry code of libraries that Qt bundles: $bundled." \
+  "Each one's licence, with the copyright notices it asks to be kept, is in" \
+  "Qt-bundled\\ in the folder of its name; Debian's summary of the copyrights and" \
+  "licences of all of Qt's source is Qt-Debian-copyright.txt." | fold -s -w 80 | sed 's/ *$//')
 # UTF-8 with its byte-order mark, which older Notepads need to read the Cyrillic.
 {
   printf '\357\273\277'
@@ -109,10 +113,7 @@ EOF
   cat "$qt/SOURCE.txt"
   cat <<EOF
 
-Qt's DLLs carry code of libraries that Qt bundles: $bundled. Each one's
-licence, with the copyright notices it asks to be kept, is in Qt-bundled\\ in the
-folder of its name; Debian's summary of the copyrights and licences of all of
-Qt's source is Qt-Debian-copyright.txt.
+$bundled_paragraph
 
 The runtime of the GNU C++ compiler (libstdc++-6.dll, libgcc_s_seh-1.dll) is under
 the GPL with the GCC Runtime Library Exception (GCC-runtime.txt); libwinpthread-1.dll

@@ -18,6 +18,7 @@ import unittest
 
 from table import XSessionCase, cups_at_rest
 from wine.winesession import WinePrefix, WineSession
+from x11.xsession import wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE_INSTALLER = os.path.join(HERE, "..", "..", "..", "windows", "make-installer.sh")
@@ -148,7 +149,7 @@ class WineInstaller(XSessionCase):
 
         # The game starts with what the installer put beside it.
         game = self.start_installed(folder)
-        self.assertTrue(cups_at_rest(game.shot()))
+        wait_for("the table to be painted", lambda: cups_at_rest(game.shot()))
         game.close_as_window_manager()
         self.assertExitsCleanly()
 
@@ -162,6 +163,7 @@ class WineInstaller(XSessionCase):
         folder = self.default_folder()
         before = {name: os.path.getmtime(os.path.join(folder, name)) for name in self.files(folder)}
         game = self.start_installed(folder)
+        wait_for("the table to be painted", lambda: cups_at_rest(game.shot()))
 
         # Silently the installer cannot ask the player to close the game: it stops
         # before it writes or removes a file.
@@ -169,7 +171,7 @@ class WineInstaller(XSessionCase):
                                          timeout=120).returncode, 2)
         self.assertEqual({name: os.path.getmtime(os.path.join(folder, name)) for name in self.files(folder)},
                          before)
-        self.assertEqual(self.prefix.registry_key(UNINSTALL_KEY, settle=False)["DisplayVersion"], "0.9.0")
+        self.assertEqual(self.prefix.registry_key(UNINSTALL_KEY, self.session.env)["DisplayVersion"], "0.9.0")
 
         # The uninstaller, run in place (_?=) so that its status is its own, stops
         # likewise, and keeps its entry and the Start menu's.
@@ -177,7 +179,7 @@ class WineInstaller(XSessionCase):
         self.assertEqual(self.prefix.run("wine", os.path.join(folder, "uninstall.exe"), "/S",
                                          "_?=" + windows_folder, env=self.session.env).returncode, 2)
         self.assertEqual(set(self.files(folder)), set(before))
-        self.assertIsNotNone(self.prefix.registry_key(UNINSTALL_KEY, settle=False))
+        self.assertIsNotNone(self.prefix.registry_key(UNINSTALL_KEY, self.session.env))
         self.assertTrue(os.path.isfile(self.shortcut()))
         self.assertTrue(cups_at_rest(game.shot()), "the game plays on")
 

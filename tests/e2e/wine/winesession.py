@@ -45,7 +45,7 @@ class WinePrefix:
         for font in glob.glob("/usr/share/wine/fonts/*"):
             shutil.copy(font, os.path.join(self.path, "drive_c", "windows", "Fonts"))
 
-    def run(self, *args, env=None, timeout=60, settle=True):
+    def run(self, *args, env=None, timeout=60):
         """Runs a Wine command in the prefix to its end; returns its completed process.
         What it says goes through files: Wine's own processes, started by the first
         program of a session, inherit its output and outlive it, and would hold a pipe open."""
@@ -58,8 +58,7 @@ class WinePrefix:
             done = subprocess.CompletedProcess(args, ran.returncode, out.read(), err.read())
         # A program run outside any session leaves Wine's desktop process running for
         # a while without a display: a game started meanwhile could make no window.
-        # While a game runs (settle off) its own desktop is up and the prefix never idles.
-        if settle and env is None and args[0] in ("wine", "wineboot"):
+        if env is None and args[0] in ("wine", "wineboot"):
             self.wait_idle()
         return done
 
@@ -94,14 +93,15 @@ class WinePrefix:
         user = [name for name in os.listdir(users) if name != "Public"][0]
         return os.path.join(users, user, *parts)
 
-    def registry_key(self, key, settle=True):
+    def registry_key(self, key, env=None):
         """A key's string values, {name: text}, or None without the key; a read that
         fails otherwise raises. `reg export` writes them in UTF-16; its console output
-        would lose the Cyrillic."""
+        would lose the Cyrillic. With a session's environment, as while a game of the
+        session runs, `reg` runs in that session (see run)."""
         exported = os.path.join(self.path, "exported.reg")
-        done = self.run("wine", "reg", "export", key, "Z:" + exported.replace("/", "\\"), "/y", settle=settle)
+        done = self.run("wine", "reg", "export", key, "Z:" + exported.replace("/", "\\"), "/y", env=env)
         if done.returncode != 0:
-            if not self.registry_has(key, settle):
+            if not self.registry_has(key, env):
                 return None
             raise RuntimeError("reg export %s failed (status %d): %s" % (
                 key, done.returncode, (done.stdout + done.stderr).decode("utf-8", "replace").strip()))
@@ -115,15 +115,15 @@ class WinePrefix:
                 values[match.group(1)] = re.sub(r"\\(.)", r"\1", match.group(2))
         return values
 
-    def registry_has(self, key, settle=True):
+    def registry_has(self, key, env=None):
         """Whether the key exists, as its parent's list of subkeys says; a parent that
         exists and cannot be listed raises (reg's own messages follow the locale)."""
         if "\\" not in key:
             return True
         parent, name = key.rsplit("\\", 1)
-        listed = self.run("wine", "reg", "query", parent, settle=settle)
+        listed = self.run("wine", "reg", "query", parent, env=env)
         if listed.returncode != 0:
-            if not self.registry_has(parent, settle):
+            if not self.registry_has(parent, env):
                 return False
             raise RuntimeError("reg query %s failed (status %d)" % (parent, listed.returncode))
         lines = listed.stdout.decode("utf-8", "replace").splitlines()
