@@ -89,7 +89,7 @@ build-asan:
 # The layer without its X backend, as on a system that has only Wayland: the game,
 # the layer's own tests, which run offscreen, and how the game starts.
 NOX_TARGETS = tyubelki layer_system_test layer_window_test layer_visibility_test layer_paint_test layer_input_test \
-              layer_controls_test layer_desktop_test layer_table_test
+              layer_controls_test layer_desktop_test layer_language_test layer_table_test
 build-nox:
 	cmake -S . -B $(NOX_BUILD) -DCMAKE_BUILD_TYPE=Release -DTYUBELKI_X11=OFF $(WERROR)
 	cmake --build $(NOX_BUILD) -j$(JOBS) --target $(NOX_TARGETS)
