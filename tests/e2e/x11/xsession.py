@@ -5,7 +5,7 @@ manager on it (metacity unless asked otherwise; see WINDOW_MANAGERS; openbox has
 so a window taken away leaves only what the program paints there), and the game;
 it stops exactly the processes it started, by their ids, however it ends.
 Input goes in through xdotool (XTEST: the same path a keyboard and mouse take),
-and the screen comes back through ImageMagick's import as a plain PPM, read here.
+and the screen comes back straight from the X server (XGetImage, through Xlib), read here.
 """
 
 import ctypes
@@ -18,7 +18,7 @@ import subprocess
 import tempfile
 import time
 
-from session import Session, parse_ppm, wait_for
+from session import Image, Session, wait_for
 
 SCREEN = (800, 600)
 
@@ -57,7 +57,37 @@ class _ClientMessage(ctypes.Structure):
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
 
+class _WindowAttributes(ctypes.Structure):
+    """Xlib's XWindowAttributes."""
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class _Image(ctypes.Structure):
+    """The leading fields of Xlib's XImage, as far as the pixels' layout."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+# Xlib's default error handler ends the process: a window that went away between
+# two questions must be an answer of nothing instead, so errors are only counted.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
+_X11 = None
+
+
 def _xlib():
+    global _X11
+    if _X11 is not None:
+        return _X11
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -73,7 +103,77 @@ def _xlib():
     x11.XPending.argtypes = [ctypes.c_void_p]
     x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_ClientMessage)]
     x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_WindowAttributes)]
+    x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                          ctypes.c_int, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                          ctypes.POINTER(ctypes.c_ulong)]
+    x11.XGetImage.restype = ctypes.POINTER(_Image)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+    x11.XSetErrorHandler(ctypes.cast(_ERROR_HANDLER, ctypes.c_void_p))
+    _X11 = x11
     return x11
+
+
+def _area(x11, connection, wid):
+    """A window's inner area on the screen (left, top, width, height), as xwininfo
+    reckons its absolute corner, or None for a window that is not there."""
+    attributes = _WindowAttributes()
+    if not x11.XGetWindowAttributes(connection, wid, ctypes.byref(attributes)):
+        return None
+    x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    if not x11.XTranslateCoordinates(connection, wid, attributes.root, -attributes.border_width,
+                                     -attributes.border_width, ctypes.byref(x), ctypes.byref(y), ctypes.byref(child)):
+        return None
+    return (x.value, y.value, attributes.width, attributes.height)
+
+
+def window_area(env, wid):
+    """The window's inner area on the screen: left, top, width, height."""
+    x11 = _xlib()
+    connection = _open_display(x11, env)
+    try:
+        area = _area(x11, connection, wid)
+    finally:
+        x11.XCloseDisplay(connection)
+    if area is None:
+        raise RuntimeError("window %d is not there" % wid)
+    return area
+
+
+def snapshot(env, wid=None):
+    """The pixels of the whole screen (the root window) or of one window's inner area,
+    read from the X server at once (XGetImage), as 8-bit RGB."""
+    x11 = _xlib()
+    connection = _open_display(x11, env)
+    try:
+        drawable = wid or x11.XDefaultRootWindow(connection)
+        area = _area(x11, connection, drawable)
+        image = x11.XGetImage(connection, drawable, 0, 0, area[2], area[3], 0xFFFFFFFFFFFFFFFF, 2) if area else None
+        if not image:
+            raise RuntimeError("no picture of window %d" % drawable)
+        try:
+            picture = image.contents
+            if picture.bits_per_pixel != 32:
+                raise RuntimeError("a screen of %d bits per pixel" % picture.bits_per_pixel)
+            width, height, stride = picture.width, picture.height, picture.bytes_per_line
+            raw = ctypes.string_at(picture.data, stride * height)
+            pixels = raw if stride == width * 4 else b"".join(
+                raw[row * stride:row * stride + width * 4] for row in range(height))
+            # Each channel's byte within a pixel's four, by its mask and the image's byte order.
+            byte = lambda mask: (mask.bit_length() - 8) // 8 if picture.byte_order == 0 else 3 - (mask.bit_length() - 8) // 8
+            rgb = bytearray(width * height * 3)
+            for channel, mask in enumerate((picture.red_mask, picture.green_mask, picture.blue_mask)):
+                rgb[channel::3] = pixels[byte(mask)::4]
+        finally:
+            x11.XFree(picture.data)
+            x11.XFree(image)
+        return Image(width, height, bytes(rgb))
+    finally:
+        x11.XCloseDisplay(connection)
 
 
 def compositing_manager(env):
@@ -166,9 +266,7 @@ class Window:
 
     def client(self):
         """The inner area in screen coordinates: left, top, width, height."""
-        text = self.info()
-        get = lambda label: int(re.search(label + r":\s+(-?\d+)", text).group(1))
-        return (get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height"))
+        return window_area(self.session.env, self.wid)
 
     def mapped(self):
         return "IsViewable" in self.info()
@@ -242,11 +340,9 @@ class Window:
             return int(parent, 16) if parent != root else None
 
         frame = wait_for("window %d to be framed" % self.wid, framing)
-        text = self.session.run("xwininfo", "-id", str(frame))
-        get = lambda label: int(re.search(label + r":\s+(-?\d+)", text).group(1))
+        frame_x, frame_y = window_area(self.session.env, frame)[:2]
         x, y, width, height = self.client()
-        return self.session.screenshot(frame).crop(x - get("Absolute upper-left X"), y - get("Absolute upper-left Y"),
-                                                   width, height)
+        return self.session.screenshot(frame).crop(x - frame_x, y - frame_y, width, height)
 
 
 # weston, nested in an Xvfb (its headless backend has no input devices, and XTEST into
@@ -444,9 +540,7 @@ class XSession(Session):
 
     def screenshot(self, wid=None):
         """The whole screen, or one window's inner area."""
-        data = subprocess.run(["import", "-silent", "-window", str(wid) if wid else "root", "-depth", "8", "ppm:-"],
-                              env=self.env, capture_output=True, check=True, timeout=10).stdout
-        return parse_ppm(data)
+        return snapshot(self.env, wid)
 
     def exit_status(self, timeout=10.0):
         return self.app.wait(timeout=timeout)
