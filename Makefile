@@ -35,9 +35,13 @@ play: build-play
 	./$(PLAY_BUILD)/app/tyubelki
 
 # Both of check's builds treat warnings as errors; `make play` leaves the setting as it is.
+# The end-to-end tests mostly wait on the game's own pauses (a remark's two seconds, a
+# shuffle's eight) and use little of a core: they run two per core, after the rest.
+E2E_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 check: WERROR = -DTYUBELKI_WERROR=ON
 check: deps-check build build-asan build-nox
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
+	cd $(BUILD) && ctest --output-on-failure -j$(E2E_JOBS) -L e2e
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
 	cd $(NOX_BUILD) && ctest --output-on-failure -j$(JOBS) -R '^(layer_|start_|e2e_wayland_display_set)'
 	$(MAKE) check-windows
