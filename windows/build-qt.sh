@@ -70,13 +70,7 @@ options="-DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
  -DFEATURE_mimetype=OFF"
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || fail "no MinGW-w64 compiler (g++-mingw-w64-x86-64-posix)"
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
-# Qt builds a second Windows platform plugin on Direct2D from the Windows
-# platform's own sources again (a ninth of the whole build); the game never loads
-# it, ships only qwindows.dll, and nothing else refers to it: its folder is left
-# out of the build. No DLL the game ships changes.
-leave_out="src/plugins/platforms/CMakeLists.txt: add_subdirectory(direct2d)"
-key=$( (echo "$debian"; echo "$options"; echo "$leave_out"; echo "$compiler"; cat "$here/mingw-w64.cmake") |
-  sha256sum | cut -c1-12)
+key=$( (echo "$debian"; echo "$options"; echo "$compiler"; cat "$here/mingw-w64.cmake") | sha256sum | cut -c1-12)
 cache=${TYUBELKI_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tyubelki}
 name="qt-$version-mingw-w64-$key"
 prefix="$cache/$name"
@@ -197,10 +191,6 @@ done
 
 echo "Building Qt $version (qt6-base $debian) for Windows once for this machine (about half an hour on two cores); log: $log" >&2
 [ -n "$resumed" ] || unpack_source
-platforms=src/src/plugins/platforms/CMakeLists.txt
-grep -q '^ *add_subdirectory(direct2d)' "$platforms" || grep -q '^# left out: add_subdirectory(direct2d)' "$platforms" ||
-  fail "$platforms has no add_subdirectory(direct2d) to leave out (log: $log)"
-sed -i 's/^ *add_subdirectory(direct2d)/# left out: add_subdirectory(direct2d)/' "$platforms"
 # shellcheck disable=SC2086 # the options are words
 step "Qt's configure" cmake -G Ninja -S src -B build \
   -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
@@ -229,8 +219,6 @@ Built with Debian 12's MinGW-w64 ($compiler), CMake and Ninja:
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
     $(echo $options)
   cmake --build build && cmake --install build
-with the line add_subdirectory(direct2d) of src/plugins/platforms/CMakeLists.txt
-commented out first (the Direct2D platform plugin, which the game does not ship).
 mingw-w64.cmake is windows/mingw-w64.cmake in the game's source; the host's moc, rcc
 and uic are Debian's qt6-base-dev-tools of the same version.
 EOF
