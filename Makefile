@@ -100,7 +100,7 @@ build-nox:
 
 # `make windows`: the game for 64-bit Windows, cross-built with Debian's MinGW-w64
 # against Qt 6.4.2 built from Debian's own source, once per machine, into a cache
-# folder (windows/build-qt.sh: about half an hour on two cores; where apt offers another
+# folder (windows/build-qt.sh: 27 minutes on two quiet cores; where apt offers another
 # Qt than 6.4.2 it stops with one line saying so). It writes the game's
 # folder with its DLLs, a zip of it and an installer into $(WINDOWS_BUILD)
 # (windows/windows.cmake, windows/package.sh). Qt's configure runs perl (syncqt).

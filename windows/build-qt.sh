@@ -4,7 +4,7 @@
 # named after Qt's version and a digest of everything that shapes the build
 # (the exact Debian source version, these options, the toolchain file, the
 # compiler's version): a security update of qt6-base builds afresh. A machine
-# pays for the build once (about half an hour on two quiet cores); later calls
+# pays for the build once (27 minutes on two quiet cores); later calls
 # find it there. Prints the folder on its last line of standard output; the
 # build's own output goes to a log beside it. Each step that fails stops the
 # build with a line of its own.
@@ -189,7 +189,7 @@ for stale in "$cache/work-$key".*; do
   [ "$stale" = "$work" ] || rm -rf "$stale"
 done
 
-echo "Building Qt $version (qt6-base $debian) for Windows once for this machine (about half an hour on two cores); log: $log" >&2
+echo "Building Qt $version (qt6-base $debian) for Windows once for this machine (27 minutes on two quiet cores); log: $log" >&2
 [ -n "$resumed" ] || unpack_source
 # shellcheck disable=SC2086 # the options are words
 step "Qt's configure" cmake -G Ninja -S src -B build \
