@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSysInfo>
 #include <QWindow>
 
 using namespace vcl;
@@ -410,16 +411,18 @@ private slots:
     }
 
     // A wait ends on time only on a fine timer: the system's, read back while a
-    // wait runs (a queued call runs there, as assistive technology's do), lets it
-    // end at most a millisecond late. Windows' own tick would be 15.6 ms, Linux's
-    // timer slack 50 us.
+    // wait runs (a queued call runs there, as assistive technology's do). On
+    // Windows the finest period is 1 ms, against a tick of 15.6 ms untuned; on
+    // Linux the game asks for a timer slack of 1 ns, against 50 us untuned, so
+    // there a microsecond is the bound that tells the two apart.
     void aWaitRunsOnAFineTimer()
     {
         long long granularity = -1;
         QMetaObject::invokeMethod(qApp, [&granularity] { granularity = QtTimerGranularity(); }, Qt::QueuedConnection);
         Sleep(30);
         QVERIFY2(granularity >= 0, "read during the wait");
-        QVERIFY2(granularity <= 1000000, qPrintable(QStringLiteral("%1 ns").arg(granularity)));
+        const long long finest = QSysInfo::kernelType() == QLatin1String("linux") ? 1000 : 1000000;
+        QVERIFY2(granularity <= finest, qPrintable(QStringLiteral("%1 ns").arg(granularity)));
     }
 };
 
