@@ -232,8 +232,10 @@ class XSessionCase(unittest.TestCase):
 
         over = self.session.window("Конец игры", timeout=15)
         self.session.wait_unmapped(game.main)
-        lines = over.grab()
         red, blue = (RIGHT_PART, LEFT_PART) if won else (LEFT_PART, RIGHT_PART)
+        # Mapped is not yet painted: a picture taken at once may show an empty window.
+        lines = wait_for("the game-over window's line to be painted",
+                         lambda: (lambda s: s if s.count(*red, is_red) > 30 else None)(over.grab()))
         self.assertGreater(lines.count(*red, is_red), 30, "the red part of the line")
         self.assertGreater(lines.count(*blue, is_blue), 30, "the blue part of the line")
         self.assertEqual(lines.count(*red, is_blue) + lines.count(*blue, is_red), 0, "the other outcome's line")
